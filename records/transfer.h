@@ -1,0 +1,26 @@
+// The file statements of the driver: connect, then begin read or begin
+// write, one transfer per item, end transfer. Every failure ends the run with
+// a report naming the statement.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace brisol::records {
+
+void connect_statement(std::uint16_t statement, std::int32_t unit, std::string_view file_name,
+                       std::string_view status, std::string_view form);
+
+// Makes the next record of `unit` the current record, laid out by `layout`.
+void begin_read(std::uint16_t statement, std::int32_t unit, std::string_view layout);
+void read_item(std::int32_t& value);
+
+// Starts an all-blank record for `unit`; a negative unit is the console.
+void begin_write(std::uint16_t statement, std::int32_t unit, std::string_view layout);
+void write_item(std::int32_t value);
+void write_item(float value);
+
+// Finishes the layout; after a write, writes the record.
+void end_transfer();
+
+}  // namespace brisol::records

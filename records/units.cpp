@@ -1,0 +1,195 @@
+#include "records/units.h"
+
+#include <cstring>
+#include <new>
+
+#include "runtime/console_line.h"
+#include "runtime/error_report.h"
+#include "runtime/name_substitution.h"
+
+namespace brisol::records {
+namespace {
+
+namespace error = runtime::error;
+
+// The units in the order they were connected.
+Unit* first_unit = nullptr;
+HandleSlot slots[kHandleSlots];
+
+std::string_view without_trailing_blanks(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+// "old", "OLD " and "Old" all name the keyword OLD.
+bool is_keyword(std::string_view text, std::string_view keyword) {
+  text = without_trailing_blanks(text);
+  if (text.size() != keyword.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != keyword[i]) return false;
+  }
+  return true;
+}
+
+// Copies `text` into memory of the host, zero-terminated; nullptr when the
+// host refuses the memory.
+char* copy_text(std::string_view text) {
+  auto* copy = static_cast<char*>(host::system().allocate(text.size() + 1));
+  if (copy == nullptr) return nullptr;
+  std::memcpy(copy, text.data(), text.size());
+  copy[text.size()] = '\0';
+  return copy;
+}
+
+Unit* append_unit(std::int32_t number, std::string_view name, UnitStatus status) {
+  void* memory = host::system().allocate(sizeof(Unit));
+  if (memory == nullptr) return nullptr;
+  Unit* unit = new (memory) Unit{};
+  unit->number = number;
+  unit->status = status;
+  if (!name.empty()) {
+    unit->name = copy_text(name);
+    if (unit->name == nullptr) {
+      host::system().release(memory);
+      return nullptr;
+    }
+    unit->name_length = static_cast<std::uint16_t>(name.size());
+  }
+  Unit** link = &first_unit;
+  while (*link != nullptr) link = &(*link)->next;
+  *link = unit;
+  return unit;
+}
+
+void remove_unit(Unit* unit) {
+  for (Unit** link = &first_unit; *link != nullptr; link = &(*link)->next) {
+    if (*link == unit) {
+      *link = unit->next;
+      break;
+    }
+  }
+  if (unit->name != nullptr) host::system().release(unit->name);
+  host::system().release(unit);
+}
+
+[[noreturn]] void fail_connect(Unit* unit, error::Number number) {
+  remove_unit(unit);
+  runtime::raise_runtime_error(number);
+}
+
+std::string_view name_of(const Unit& unit) { return {unit.name, unit.name_length}; }
+
+// The path of a unit's file after name substitution, zero-terminated. The
+// unit's name copy is zero-terminated, and so is an environment entry, whose
+// value runs to its end.
+const char* substituted_path(const Unit& unit) {
+  return runtime::substitute_name(name_of(unit)).data();
+}
+
+HandleSlot* free_slot() {
+  for (HandleSlot& slot : slots) {
+    if (slot.unit < 0) return &slot;
+  }
+  return nullptr;
+}
+
+void free_slot_again(HandleSlot& slot) { slot = HandleSlot{}; }
+
+}  // namespace
+
+Unit* find_unit(std::int32_t number) {
+  for (Unit* unit = first_unit; unit != nullptr; unit = unit->next) {
+    if (unit->number == number) return unit;
+  }
+  return nullptr;
+}
+
+HandleSlot* find_slot(std::int32_t unit) {
+  for (HandleSlot& slot : slots) {
+    if (slot.unit == unit) return &slot;
+  }
+  return nullptr;
+}
+
+void connect(std::int32_t number, std::string_view file_name, std::string_view status,
+             std::string_view form) {
+  file_name = without_trailing_blanks(file_name);
+  UnitStatus unit_status;
+  if (is_keyword(status, "OLD")) {
+    unit_status = UnitStatus::kOld;
+  } else if (is_keyword(status, "NEW")) {
+    unit_status = UnitStatus::kNew;
+  } else {
+    runtime::raise_runtime_error(error::kUnknownStatus);
+  }
+  if (!is_keyword(form, "FORMATTED")) runtime::raise_runtime_error(error::kUnknownForm);
+
+  Unit* unit = append_unit(number, file_name, unit_status);
+  if (unit == nullptr) runtime::raise_runtime_error(error::kNoMemoryForUnit);
+  host::Host& host = host::system();
+
+  if (unit_status == UnitStatus::kOld) {
+    // An old file is only looked for now; it is opened at its first read.
+    if (file_name.empty()) fail_connect(unit, error::kOldWithoutName);
+    if (!host.find_regular_file(substituted_path(*unit))) fail_connect(unit, error::kFileNotFound);
+    return;
+  }
+
+  if (file_name.empty()) fail_connect(unit, error::kNewWithoutName);
+  if (host.find_regular_file(substituted_path(*unit))) fail_connect(unit, error::kFileExists);
+  char* path = copy_text(runtime::substitute_name(name_of(*unit)));
+  if (path == nullptr) fail_connect(unit, error::kNoMemoryForPath);
+  // The file is created exclusively, so one that appeared since the test
+  // above is left alone: the create fails.
+  const host::Handle created = host.create_new(path);
+  if (created == host::kNoHandle) fail_connect(unit, error::kOpenFailed);
+  HandleSlot* slot = free_slot();
+  if (slot == nullptr) fail_connect(unit, error::kTooManyOpenUnits);
+  *slot = HandleSlot{number, created, path, 0};
+  if (!host.close(created)) {
+    free_slot_again(*slot);
+    fail_connect(unit, error::kOpenFailed);
+  }
+  const host::Handle reopened = host.open_read_write(path);
+  if (reopened == host::kNoHandle) {
+    free_slot_again(*slot);
+    fail_connect(unit, error::kOpenFailed);
+  }
+  slot->handle = reopened;
+  unit->opened = true;
+}
+
+HandleSlot& opened_slot(Unit& unit) {
+  if (unit.opened) return *find_slot(unit.number);
+  char* path = copy_text(runtime::substitute_name(name_of(unit)));
+  if (path == nullptr) runtime::raise_runtime_error(error::kNoMemoryForPath);
+  const host::Handle handle = host::system().open_read_write(path);
+  if (handle == host::kNoHandle) runtime::raise_runtime_error(error::kOpenFailed);
+  HandleSlot* slot = free_slot();
+  if (slot == nullptr) runtime::raise_runtime_error(error::kTooManyOpenUnits);
+  *slot = HandleSlot{unit.number, handle, path, 0};
+  unit.opened = true;
+  return *slot;
+}
+
+HandleSlot& console_slot() {
+  if (find_unit(kConsoleUnit) != nullptr) return *find_slot(kConsoleUnit);
+  Unit* unit = append_unit(kConsoleUnit, {}, UnitStatus::kNew);
+  if (unit == nullptr) runtime::raise_runtime_error(error::kNoMemoryForUnit);
+  HandleSlot* slot = free_slot();
+  if (slot == nullptr) runtime::raise_runtime_error(error::kTooManyOpenUnits);
+  *slot = HandleSlot{kConsoleUnit, host::kStandardOutput, nullptr, 0};
+  unit->opened = true;
+  runtime::open_console_line();
+  return *slot;
+}
+
+void release_units() {
+  // Only temporary units are closed and deleted at the end of the run, and
+  // this program connects none: every file is left to the system, which
+  // closes it when the process ends.
+}
+
+}  // namespace brisol::records
