@@ -1,5 +1,7 @@
 #include "host/host.h"
 
+#include <cstdlib>
+
 #include "host/posix_host.h"
 
 namespace brisol::host {
@@ -12,6 +14,13 @@ Host* current_host = nullptr;
 Host& system() {
   if (current_host == nullptr) current_host = &posix_host();
   return *current_host;
+}
+
+void end_process(int status) {
+  system().terminate(status);
+  // A host's terminate never returns; should one do so, the process still
+  // must not go on.
+  std::abort();
 }
 
 Host& use(Host& host) {

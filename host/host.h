@@ -84,4 +84,7 @@ Host& system();
 // Puts `host` in place of the current one; returns the previous one.
 Host& use(Host& host);
 
+// Ends the process through the current host with `status`.
+[[noreturn]] void end_process(int status);
+
 }  // namespace brisol::host

@@ -10,7 +10,7 @@ void on_keyboard_break() {
   host::Host& host = host::system();
   (void)host.write(host::kStandardError, kBreakMessage, sizeof kBreakMessage - 1);
   close_console_line();
-  host.terminate(254);
+  host::end_process(254);
 }
 
 }  // namespace brisol::runtime

@@ -59,10 +59,10 @@ class Heading {
     case MessageLookup::kUnreadable:
       write_piece("\r\nError in reading error messages file\r\n");
       close_console_line();
-      host::system().terminate(kUnreadableMessagesStatus);
+      host::end_process(kUnreadableMessagesStatus);
   }
   close_console_line();
-  host::system().terminate(kErrorStatus);
+  host::end_process(kErrorStatus);
 }
 
 }  // namespace

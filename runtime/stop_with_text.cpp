@@ -11,7 +11,7 @@ void stop_with_text(const char* text, std::uint16_t length) {
   host::Host& host = host::system();
   if (length == 0) {
     close_console_line();
-    host.terminate(0);
+    host::end_process(0);
   }
   // Three writes; a failed one is ignored.
   static constexpr char kPrefix[] = "\r\nExecution terminated : ";
@@ -19,7 +19,7 @@ void stop_with_text(const char* text, std::uint16_t length) {
   (void)host.write(host::kStandardError, text, length);
   (void)host.write(host::kStandardError, "\r\n", 2);
   close_console_line();
-  host.terminate(1);
+  host::end_process(1);
 }
 
 }  // namespace brisol::runtime

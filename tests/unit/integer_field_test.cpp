@@ -1,0 +1,83 @@
+#include "records/integer_field.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace brisol::records {
+namespace {
+
+namespace error = runtime::error;
+
+struct InputCase {
+  const char* field;  // nine columns; '~' stands for a TAB
+  error::Number error;
+  std::int32_t value;
+};
+
+const InputCase kInputCases[] = {InputCase{"        1", error::kNone, 1},
+                                 InputCase{"1        ", error::kNone, 1},
+                                 InputCase{"     2000", error::kNone, 2000},
+                                 InputCase{"   -12 3 ", error::kNone, -123},
+                                 InputCase{"         ", error::kNone, 0},
+                                 InputCase{"~2000    ", error::kNone, 2000},
+                                 InputCase{"+7~ ~ 0  ", error::kNone, 70},
+                                 InputCase{"999999999", error::kNone, 999999999},
+                                 InputCase{"-99999999", error::kNone, -99999999},
+                                 InputCase{"-00000000", error::kNone, 0},
+                                 InputCase{"    +   5", error::kBadIntegerCharacter, 0},
+                                 InputCase{"        -", error::kSignAtFieldEnd, 0},
+                                 InputCase{"        +", error::kSignAtFieldEnd, 0},
+                                 InputCase{"    12.5 ", error::kBadIntegerCharacter, 0},
+                                 InputCase{"     19x9", error::kBadIntegerCharacter, 0},
+                                 InputCase{"  1-2    ", error::kBadIntegerCharacter, 0},
+                                 InputCase{"--1      ", error::kBadIntegerCharacter, 0},
+                                 InputCase{"   \r     ", error::kBadIntegerCharacter, 0},
+                                 InputCase{"   1\x1a    ", error::kBadIntegerCharacter, 0}};
+
+TEST(IntegerFieldInput, ReadsOrRefuses) {
+  for (const InputCase& c : kInputCases) {
+    std::string text = c.field;
+    ASSERT_EQ(text.size(), 9u);
+    for (char& ch : text) {
+      if (ch == '~') ch = '\t';
+    }
+    std::int32_t value = 12345;
+    const error::Number got = read_integer_field(text.data(), 9, value);
+    EXPECT_EQ(got, c.error) << '"' << c.field << '"';
+    if (c.error == error::kNone) {
+      EXPECT_EQ(value, c.value) << '"' << c.field << '"';
+    }
+  }
+}
+
+TEST(IntegerFieldInput, WideFieldsOutsideThe32BitRangeAreRefused) {
+  std::int32_t value = 0;
+  EXPECT_EQ(read_integer_field("2147483647", 10, value), error::kNone);
+  EXPECT_EQ(value, 2147483647);
+  EXPECT_EQ(read_integer_field("-2147483648", 11, value), error::kNone);
+  EXPECT_EQ(value, INT32_MIN);
+  EXPECT_EQ(read_integer_field("2147483648", 10, value), error::kIntegerOutOfRange);
+  EXPECT_EQ(read_integer_field("-2147483649", 11, value), error::kIntegerOutOfRange);
+  EXPECT_EQ(read_integer_field("99999999999999999999999", 23, value), error::kIntegerOutOfRange);
+}
+
+TEST(IntegerFieldOutput, RightAlignedOrAsterisks) {
+  const struct {
+    std::int32_t value;
+    const char* text;
+  } cases[] = {
+      {1, "        1"},          {2451559, "  2451559"},    {-1, "       -1"},
+      {0, "        0"},          {-99999999, "-99999999"},  {999999999, "999999999"},
+      {-100000000, "*********"}, {1000000000, "*********"}, {INT32_MIN, "*********"},
+      {INT32_MAX, "*********"},
+  };
+  for (const auto& c : cases) {
+    char field[9];
+    write_integer_field(field, 9, c.value);
+    EXPECT_EQ(std::string(field, 9), c.text) << c.value;
+  }
+}
+
+}  // namespace
+}  // namespace brisol::records
