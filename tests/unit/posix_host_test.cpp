@@ -1,0 +1,356 @@
+#include "host/posix_host.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/fault_host.h"
+#include "tests/support/in_process_run.h"
+#include "tests/support/temp_dir.h"
+
+namespace brisol::testing {
+namespace {
+
+using host::Handle;
+using host::kNoHandle;
+using host::Whence;
+
+host::Host& posix() { return host::posix_host(); }
+
+std::string read_at_most(Handle handle, std::size_t count) {
+  std::string bytes(count, '\0');
+  const std::int64_t got = posix().read(handle, bytes.data(), count);
+  EXPECT_GE(got, 0);
+  bytes.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
+  return bytes;
+}
+
+std::int64_t write_text(host::Host& host, Handle handle, std::string_view text) {
+  return host.write(handle, text.data(), text.size());
+}
+
+TEST(PosixHostFiles, CreateNewMakesAnEmptyFileAndNeverTouchesAnExistingOne) {
+  const TempDir dir;
+  dir.write_file("old.prn", "keep me");
+  EXPECT_EQ(posix().create_new(dir.path_of("old.prn").c_str()), kNoHandle);
+  EXPECT_EQ(dir.read_file("old.prn"), "keep me");
+
+  const Handle created = posix().create_new(dir.path_of("new.prn").c_str());
+  ASSERT_NE(created, kNoHandle);
+  EXPECT_EQ(dir.read_file("new.prn"), "");
+  EXPECT_EQ(posix().create_new(dir.path_of("new.prn").c_str()), kNoHandle);
+  EXPECT_EQ(write_text(posix(), created, "abc"), 3);
+  EXPECT_TRUE(posix().close(created));
+  EXPECT_FALSE(posix().close(created));
+  EXPECT_EQ(dir.read_file("new.prn"), "abc");
+
+  EXPECT_EQ(posix().create_new(dir.path_of("no such dir/x.prn").c_str()), kNoHandle);
+}
+
+TEST(PosixHostFiles, AFileWithoutWritePermissionBitsIsReadOnlyEvenForRoot) {
+  const TempDir dir;
+  dir.write_file("caltest.prn", "data");
+  const std::string path = dir.path_of("caltest.prn");
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+
+  EXPECT_TRUE(posix().find_regular_file(path.c_str()));
+  EXPECT_EQ(posix().open_read_write(path.c_str()), kNoHandle);
+  const Handle reading = posix().open_read_only(path.c_str());
+  ASSERT_NE(reading, kNoHandle);
+  EXPECT_EQ(read_at_most(reading, 10), "data");
+  EXPECT_TRUE(posix().close(reading));
+
+  ASSERT_EQ(::chmod(path.c_str(), 0600), 0);  // the owner's write bit alone is enough
+  const Handle writing = posix().open_read_write(path.c_str());
+  EXPECT_NE(writing, kNoHandle);
+  EXPECT_TRUE(posix().close(writing));
+}
+
+TEST(PosixHostFiles, DirectoriesAndFifosAreNeitherFoundNorOpened) {
+  const TempDir dir;
+  dir.make_directory("folder");
+  ASSERT_EQ(::mkfifo(dir.path_of("fifo").c_str(), 0666), 0);
+  dir.write_file("target.prn", "x");
+  ASSERT_EQ(::symlink(dir.path_of("target.prn").c_str(), dir.path_of("link.prn").c_str()), 0);
+  ASSERT_EQ(::symlink(dir.path_of("folder").c_str(), dir.path_of("link.dir").c_str()), 0);
+
+  for (const char* name : {"folder", "fifo", "link.dir", "missing"}) {
+    const std::string path = dir.path_of(name);
+    EXPECT_FALSE(posix().find_regular_file(path.c_str())) << name;
+    // Opening a FIFO without a writer would block; it must fail at once.
+    EXPECT_EQ(posix().open_read_write(path.c_str()), kNoHandle) << name;
+    EXPECT_EQ(posix().open_read_only(path.c_str()), kNoHandle) << name;
+  }
+  EXPECT_TRUE(posix().find_regular_file(dir.path_of("link.prn").c_str()));
+  const Handle linked = posix().open_read_write(dir.path_of("link.prn").c_str());
+  EXPECT_NE(linked, kNoHandle);
+  EXPECT_TRUE(posix().close(linked));
+}
+
+// The DOS paths of the program reach files through the drive mapping.
+TEST(PosixHostFiles, DosPathsAreMappedToTheDriveDirectory) {
+  const TempDir dir;
+  dir.write_file("VELM/CALTEST.PRN", "sample");
+  const char* old = std::getenv("BRISOL_DRIVE_C");
+  const std::string saved = old != nullptr ? old : "";
+  ::setenv("BRISOL_DRIVE_C", dir.path().c_str(), 1);
+
+  EXPECT_TRUE(posix().find_regular_file(R"(c:\velm\caltest.prn)"));
+  EXPECT_FALSE(posix().find_regular_file(R"(q:\VELM\CALTEST.PRN)"));
+  const Handle sample = posix().open_read_write(R"(c:\VELM\caltest.prn)");
+  EXPECT_NE(sample, kNoHandle);
+  EXPECT_EQ(read_at_most(sample, 100), "sample");
+  EXPECT_TRUE(posix().close(sample));
+  const Handle result = posix().create_new(R"(C:\velm\CalOut.Prn)");
+  EXPECT_NE(result, kNoHandle);
+  EXPECT_TRUE(posix().close(result));
+  EXPECT_TRUE(dir.exists("VELM/CalOut.Prn"));
+
+  if (old != nullptr) {
+    ::setenv("BRISOL_DRIVE_C", saved.c_str(), 1);
+  } else {
+    ::unsetenv("BRISOL_DRIVE_C");
+  }
+}
+
+// With the standard streams closed, a file must not take their place: the
+// result file would otherwise receive the console records.
+TEST(PosixHostFiles, OpenedFilesNeverTakeTheStandardDescriptors) {
+  const TempDir dir;
+  dir.write_file("sample.prn", "s");
+  const InProcessResult run = run_in_process(dir.path(), posix(), [] {
+    ::close(0);
+    ::close(1);
+    ::close(2);
+    const Handle created = posix().create_new("result.prn");
+    const Handle both = posix().open_read_write("sample.prn");
+    const Handle reading = posix().open_read_only("sample.prn");
+    const bool above = created > 2 && both > 2 && reading > 2;
+    const bool still_closed = ::fcntl(0, F_GETFD) < 0 && ::fcntl(1, F_GETFD) < 0 &&
+                              ::fcntl(2, F_GETFD) < 0;
+    ::_exit(above && still_closed ? 0 : 1);
+  });
+  EXPECT_EQ(run.exit_status, 0);
+}
+
+// A small deterministic generator, so that a failure can be replayed.
+class Lcg {
+ public:
+  std::uint32_t next(std::uint32_t bound) {
+    state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<std::uint32_t>(state_ >> 33) % bound;
+  }
+
+ private:
+  std::uint64_t state_ = 20240601;
+};
+
+std::string patterned_bytes(std::size_t size) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+  return bytes;
+}
+
+TEST(PosixHostBufferedFile, SmallReadsAcrossTheBufferBoundaryGiveTheFileBytes) {
+  const TempDir dir;
+  const std::string content = patterned_bytes(3 * 65536 + 100);
+  dir.write_file("big.prn", content);
+  const Handle file = posix().open_read_write(dir.path_of("big.prn").c_str());
+  ASSERT_NE(file, kNoHandle);
+
+  std::string seen;
+  for (;;) {
+    const std::string chunk = read_at_most(file, 82);
+    if (chunk.empty()) break;
+    seen += chunk;
+  }
+  EXPECT_EQ(seen, content);
+  EXPECT_EQ(posix().seek(file, 0, Whence::kCurrent), static_cast<std::int64_t>(content.size()));
+
+  // One read larger than the buffer, from just before a boundary.
+  EXPECT_EQ(posix().seek(file, 65530, Whence::kStart), 65530);
+  EXPECT_EQ(read_at_most(file, 2 * 65536), content.substr(65530, 2 * 65536));
+  EXPECT_EQ(posix().seek(file, -1, Whence::kStart), -1);
+  EXPECT_EQ(posix().seek(file, -1000000, Whence::kCurrent), -1);
+  EXPECT_TRUE(posix().close(file));
+}
+
+TEST(PosixHostBufferedFile, BytesCutOffByTruncateAreNotReadAgain) {
+  const TempDir dir;
+  dir.write_file("cut.prn", "0123456789abcdefghij");
+  const Handle file = posix().open_read_write(dir.path_of("cut.prn").c_str());
+  ASSERT_NE(file, kNoHandle);
+  EXPECT_EQ(read_at_most(file, 100), "0123456789abcdefghij");  // now all buffered
+  ASSERT_TRUE(posix().truncate(file, 8));
+  EXPECT_EQ(posix().seek(file, 5, Whence::kStart), 5);
+  EXPECT_EQ(read_at_most(file, 100), "567");
+  ASSERT_TRUE(posix().truncate(file, 12));
+  EXPECT_EQ(posix().seek(file, 5, Whence::kStart), 5);
+  EXPECT_EQ(read_at_most(file, 100), std::string("567\0\0\0\0", 7));
+  EXPECT_TRUE(posix().close(file));
+}
+
+// Reads, writes, moves and cuts in a long pseudo-random mix, each checked
+// against a plain string that models the file.
+TEST(PosixHostBufferedFile, EveryReadSeesTheBytesWrittenBeforeIt) {
+  const TempDir dir;
+  std::string model = patterned_bytes(150000);
+  dir.write_file("mix.prn", model);
+  const Handle file = posix().open_read_write(dir.path_of("mix.prn").c_str());
+  ASSERT_NE(file, kNoHandle);
+
+  Lcg random;
+  std::size_t position = 0;
+  for (int step = 0; step < 4000; ++step) {
+    const std::uint32_t kind = random.next(100);
+    if (kind < 40) {  // read
+      const std::size_t count = random.next(10) == 0 ? 70000 : 1 + random.next(100);
+      const std::string expected =
+          position >= model.size() ? "" : model.substr(position, count);
+      ASSERT_EQ(read_at_most(file, count), expected) << "step " << step;
+      position += expected.size();
+    } else if (kind < 70) {  // write
+      std::string bytes(1 + random.next(300), '\0');
+      for (char& byte : bytes) byte = static_cast<char>(random.next(256));
+      ASSERT_EQ(write_text(posix(), file, bytes), static_cast<std::int64_t>(bytes.size()));
+      if (model.size() < position) model.resize(position, '\0');
+      model.replace(position, std::min(bytes.size(), model.size() - position), bytes);
+      position += bytes.size();
+    } else if (kind < 85) {  // move from the start, sometimes past the end
+      position = random.next(static_cast<std::uint32_t>(model.size()) + 200);
+      ASSERT_EQ(posix().seek(file, static_cast<std::int64_t>(position), Whence::kStart),
+                static_cast<std::int64_t>(position));
+    } else if (kind < 98) {  // move from the current position
+      const std::int64_t delta =
+          std::max<std::int64_t>(-static_cast<std::int64_t>(position),
+                                 static_cast<std::int64_t>(random.next(4001)) - 2000);
+      position = static_cast<std::size_t>(static_cast<std::int64_t>(position) + delta);
+      ASSERT_EQ(posix().seek(file, delta, Whence::kCurrent), static_cast<std::int64_t>(position));
+    } else {  // cut or extend
+      const std::size_t size = random.next(static_cast<std::uint32_t>(model.size()) + 1000);
+      ASSERT_TRUE(posix().truncate(file, static_cast<std::int64_t>(size)));
+      model.resize(size, '\0');
+    }
+  }
+  EXPECT_TRUE(posix().close(file));
+  EXPECT_EQ(dir.read_file("mix.prn"), model);
+}
+
+host::Host* break_host = nullptr;
+
+void on_break() {
+  // A second break during the handler waits until the process has ended.
+  ::raise(SIGINT);
+  break_host->write(host::kStandardError, "break", 5);
+  break_host->terminate(54);
+}
+
+TEST(PosixHostProcess, TheBreakHandlerRunsOnceOnAnInterrupt) {
+  const TempDir dir;
+  break_host = &posix();
+  const InProcessResult run = run_in_process(dir.path(), posix(), [] {
+    if (!posix().install_break_handler(on_break)) ::_exit(1);
+    ::raise(SIGINT);
+    ::_exit(2);
+  });
+  EXPECT_EQ(run.exit_status, 54);
+  EXPECT_EQ(run.error_output, "break");
+}
+
+TEST(PosixHostProcess, WritesToAPipeWithoutReaderFailAfterTheBreakHandlerIsInstalled) {
+  const TempDir dir;
+  const InProcessResult run = run_in_process(dir.path(), posix(), [] {
+    if (!posix().install_break_handler(on_break)) ::_exit(1);
+    int ends[2];
+    if (::pipe(ends) != 0) ::_exit(2);
+    ::close(ends[0]);
+    const std::int64_t written = posix().write(ends[1], "x", 1);
+    ::_exit(written == -1 && errno == EPIPE ? 0 : 3);
+  });
+  EXPECT_EQ(run.exit_status, 0);  // 141 would be death by SIGPIPE
+}
+
+TEST(PosixHostProcess, CommandTailAndEnvironment) {
+  host::PosixHost host;
+  const char* const argv[] = {"brisol", "/R", "2000", "x/r8y"};
+  host.set_arguments(4, argv);
+  EXPECT_EQ(host.command_tail(), "/R 2000 x/r8y");
+  host.set_arguments(1, argv);
+  EXPECT_EQ(host.command_tail(), "");
+
+  ::setenv("BRISOL_HOST_TEST_ENTRY", "c:\\x", 1);
+  std::size_t index = 0;
+  bool seen = false;
+  for (; host.environment_entry(index) != nullptr; ++index) {
+    seen = seen || std::strcmp(host.environment_entry(index), "BRISOL_HOST_TEST_ENTRY=c:\\x") == 0;
+  }
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(host.environment_entry(index + 1), nullptr);
+  ::unsetenv("BRISOL_HOST_TEST_ENTRY");
+}
+
+// The fault host that the program's tests rely on: the nth matching call
+// fails or writes short, and nothing else changes.
+TEST(FaultHostOverPosix, FailsOrShortensExactlyTheChosenCalls) {
+  const TempDir dir;
+  FaultHost host;
+  const Handle file = host.create_new(dir.path_of("out.prn").c_str());
+  ASSERT_NE(file, kNoHandle);
+  host.inject({.call = HostCall::kWrite, .nth = 2, .handle = file});
+  host.inject({.call = HostCall::kWrite, .nth = 4, .handle = file, .short_count = 2});
+  host.inject({.call = HostCall::kWrite, .handle = host::kStandardOutput});
+  host.inject({.call = HostCall::kSeek, .nth = 2, .from_then_on = true});
+  host.inject({.call = HostCall::kCreateNew});
+
+  EXPECT_EQ(write_text(host, file, "aaa"), 3);
+  EXPECT_EQ(write_text(host, file, "bbb"), -1);
+  EXPECT_EQ(write_text(host, file, "ccc"), 3);
+  EXPECT_EQ(write_text(host, file, "ddd"), 2);
+  EXPECT_EQ(write_text(host, file, "eee"), 3);
+  EXPECT_EQ(host.calls(HostCall::kWrite), 5);
+  EXPECT_EQ(host.seek(file, 0, Whence::kStart), 0);
+  EXPECT_EQ(host.seek(file, 0, Whence::kStart), -1);
+  EXPECT_EQ(host.seek(file, 0, Whence::kStart), -1);
+  EXPECT_EQ(host.create_new(dir.path_of("never.prn").c_str()), kNoHandle);
+  EXPECT_FALSE(dir.exists("never.prn"));
+  EXPECT_TRUE(host.close(file));
+  EXPECT_EQ(dir.read_file("out.prn"), "aaacccddeee");
+  EXPECT_EQ(host.calls(HostCall::kSeek), 3);
+  EXPECT_EQ(host.calls(HostCall::kClose), 1);
+}
+
+TEST(FaultHostOverPosix, ReplacesTheProcessFactsATestSets) {
+  FaultHost host;
+  host.set_command_tail("/R 8");
+  host.set_system_version(2, 0);
+  host.set_environment({"C:\\VELM\\CALTEST.PRN=d:\\may.prn"});
+  int major = 0;
+  int minor = 0;
+  EXPECT_TRUE(host.system_version(major, minor));
+  EXPECT_EQ(major * 256 + minor, 0x200);
+  EXPECT_EQ(host.command_tail(), "/R 8");
+  EXPECT_STREQ(host.environment_entry(0), "C:\\VELM\\CALTEST.PRN=d:\\may.prn");
+  EXPECT_EQ(host.environment_entry(1), nullptr);
+
+  host.inject({.call = HostCall::kHasCoprocessor});
+  host.inject({.call = HostCall::kAllocate, .nth = 2});
+  EXPECT_FALSE(host.has_coprocessor());
+  void* first = host.allocate(16);
+  EXPECT_NE(first, nullptr);
+  EXPECT_EQ(host.allocate(16), nullptr);
+  host.release(first);
+  EXPECT_EQ(host.calls(HostCall::kRelease), 1);
+}
+
+}  // namespace
+}  // namespace brisol::testing
