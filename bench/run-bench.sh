@@ -27,7 +27,7 @@ run() {
   (cd "$work" && "$build/brisol" "$@" >/dev/null 2>&1) || true
   end=$(date +%s.%N)
   python3 -c "import sys; t=float(sys.argv[2])-float(sys.argv[1]); n=int(sys.argv[3]); print('%-22s %7.3f s  %6.0f ns/record' % (sys.argv[4], t, t/n*1e9))" \
-    "$start" "$end" "$records" "${1:-default size}"
+    "$start" "$end" "$records" "${*:-default size}"
 }
 
 echo "$records records"
