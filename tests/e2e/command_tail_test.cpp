@@ -1,0 +1,144 @@
+// The "/R" option of the command tail, seen from outside: the record buffer
+// size it sets is the longest sample record that can be read, so a record of
+// exactly that size is read and one character more is 3024.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/e2e/program_test.h"
+
+namespace brisol::testing {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// A sample of one record of `length` characters (MONTH 1, YEAR 2022, then a
+// remark) ended by CR LF.
+std::string sample_with_record_of(std::size_t length) {
+  std::string record = sample_line(1, 2022);
+  record.insert(18, std::string(length - 18, '-'));
+  return record;
+}
+
+class CommandTailTest : public ProgramTest {
+ protected:
+  // Runs the program on a record of `length` characters with `arguments`.
+  RunResult run_on_record(std::size_t length, const std::vector<std::string>& arguments) const {
+    TempDir fresh;
+    fresh.write_file(kSamplePath, sample_with_record_of(length));
+    RunOptions run_options;
+    run_options.working_directory = fresh.path();
+    run_options.arguments = arguments;
+    RunResult result = run_program(run_options);
+    result_file_ = fresh.exists(kResultPath) ? fresh.read_file(kResultPath) : "(none)";
+    return result;
+  }
+  mutable std::string result_file_;
+};
+
+TEST_F(CommandTailTest, OptionSetsTheRecordBufferSize) {
+  struct TailCase {
+    std::vector<std::string> arguments;
+    std::size_t size;
+  };
+  const TailCase cases[] = {
+      {{}, 1024},
+      {{"some", "words"}, 1024},
+      {{"/R", "2000"}, 2000},
+      {{"/r2000"}, 2000},
+      {{"/R   2000"}, 2000},
+      {{"x/R2000y"}, 2000},
+      {{"/R", "x", "/R", "300"}, 300},
+      {{"/R", "300", "/R", "0"}, 300},
+      {{"/R300", "/R", "500"}, 300},
+      {{"//R300"}, 300},
+      {{"/R", "0300"}, 300},
+      {{"/R"}, 1024},
+      {{"/R", "abc"}, 1024},
+      {{"/Rx300"}, 1024},
+      {{"R300"}, 1024},
+      {{"/", "R300"}, 1024},
+  };
+  const ExpectedStreams fits = ExpectedRun().pass(1, 2022).normal_end();
+  const ExpectedStreams too_long = ExpectedRun().line_report(25, 3024, MessageLine::none());
+  for (const TailCase& tail : cases) {
+    std::string joined;
+    for (const std::string& argument : tail.arguments) joined += "[" + argument + "]";
+    SCOPED_TRACE(joined);
+    const RunResult at_size = run_on_record(tail.size, tail.arguments);
+    EXPECT_EQ(at_size.status, fits.status);
+    EXPECT_TRUE(same_bytes(at_size.errors, fits.errors));
+    EXPECT_TRUE(same_bytes(at_size.console, fits.console));
+    EXPECT_TRUE(same_bytes(result_file_, fits.result_file));
+
+    const RunResult beyond = run_on_record(tail.size + 1, tail.arguments);
+    EXPECT_EQ(beyond.status, too_long.status);
+    EXPECT_TRUE(same_bytes(beyond.errors, too_long.errors));
+    EXPECT_TRUE(same_bytes(beyond.console, too_long.console));
+    EXPECT_TRUE(same_bytes(result_file_, ""));
+  }
+}
+
+// A size that holds the result record, up to a huge buffer that the host
+// provides, changes nothing for ordinary records.
+TEST_F(CommandTailTest, SizesThatHoldTheRecordChangeNothing) {
+  const ExpectedStreams expected = ExpectedRun().pass(1, 2000).pass(2, 2022).normal_end();
+  for (const char* tail : {"/R 2000", "/R 57", "/R 65536", "/R 2000000000"}) {
+    SCOPED_TRACE(tail);
+    TempDir fresh;
+    fresh.write_file(kSamplePath, sample_line(1, 2000) + sample_line(2, 2022));
+    RunOptions run_options;
+    run_options.working_directory = fresh.path();
+    run_options.arguments = {tail};
+    const RunResult result = run_program(run_options);
+    EXPECT_EQ(result.status, expected.status);
+    EXPECT_TRUE(same_bytes(result.errors, expected.errors));
+    EXPECT_TRUE(same_bytes(result.console, expected.console));
+    EXPECT_TRUE(same_bytes(fresh.read_file(kResultPath), expected.result_file));
+  }
+}
+
+// A rejected number ends the run before the first statement: no file is
+// looked at or created, nothing reaches the console.
+TEST_F(CommandTailTest, ZeroOrTooLargeSizeIsRejectedAtStart) {
+  write_sample(sample_line(1, 2022));
+  const ExpectedStreams expected = ExpectedRun().routine_report(3070, MessageLine::none());
+  for (const std::vector<std::string>& arguments :
+       std::vector<std::vector<std::string>>{{"/R", "0"},
+                                             {"/r0"},
+                                             {"/R", "000"},
+                                             {"/R", "2147483650"},
+                                             {"/R", "21474836490"},
+                                             {"/R", "99999999999999999999"},
+                                             {"/R", "0", "/R", "300"}}) {
+    SCOPED_TRACE(arguments[1 % arguments.size()]);
+    expect_run_without_result_file(run(arguments), expected);
+  }
+}
+
+TEST_F(CommandTailTest, BufferTheHostCannotProvideIsReportedAtStart) {
+  if (kAddressSanitizer) GTEST_SKIP() << "the address sanitizer needs more address space";
+  write_sample(sample_line(1, 2022));
+  const ExpectedStreams expected = ExpectedRun().routine_report(3071, MessageLine::none());
+  for (const char* size : {"2000000000", "2147483649"}) {
+    SCOPED_TRACE(size);
+    RunOptions run_options = options();
+    run_options.arguments = {"/R", size};
+    run_options.address_space_limit = rlim_t{512} << 20;
+    expect_run_without_result_file(run(run_options), expected);
+  }
+}
+
+}  // namespace
+}  // namespace brisol::testing

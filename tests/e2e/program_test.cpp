@@ -1,0 +1,113 @@
+#include "tests/e2e/program_test.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace brisol::testing {
+namespace {
+
+std::string escaped(std::string_view bytes) {
+  std::string text;
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\r') {
+      text += "\\r";
+    } else if (c == '\n') {
+      text += "\\n";
+    } else if (c == '\\') {
+      text += "\\\\";
+    } else if (byte < 0x20 || byte >= 0x7f) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", byte);
+      text += hex;
+    } else {
+      text += c;
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+::testing::AssertionResult same_bytes(std::string_view actual, std::string_view expected) {
+  if (actual == expected) return ::testing::AssertionSuccess();
+  const std::size_t common = std::min(actual.size(), expected.size());
+  std::size_t at = 0;
+  while (at < common && actual[at] == expected[at]) ++at;
+  const std::size_t from = at < 40 ? 0 : at - 40;
+  return ::testing::AssertionFailure() << actual.size() << " bytes instead of " << expected.size()
+                                       << "; first difference at byte " << at << "\n   actual: \""
+                                       << escaped(actual.substr(from, 100)) << "\"\n expected: \""
+                                       << escaped(expected.substr(from, 100)) << "\"";
+}
+
+std::string source_file(std::string_view relpath) {
+  std::string path = BRISOL_SOURCE_DIR;
+  path += '/';
+  path += relpath;
+  std::string bytes;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    ADD_FAILURE() << "cannot open " << path;
+    return bytes;
+  }
+  char chunk[65536];
+  ssize_t n = 0;
+  while ((n = ::read(fd, chunk, sizeof chunk)) > 0)
+    bytes.append(chunk, static_cast<std::size_t>(n));
+  ::close(fd);
+  return bytes;
+}
+
+std::string sample_of(const std::vector<std::pair<int, int>>& records) {
+  std::string bytes;
+  for (const auto& [month, year] : records) bytes += sample_line(month, year);
+  return bytes;
+}
+
+RunOptions ProgramTest::options() const {
+  RunOptions run_options;
+  run_options.working_directory = dir_.path();
+  return run_options;
+}
+
+RunResult ProgramTest::run(const std::vector<std::string>& arguments) const {
+  RunOptions run_options = options();
+  run_options.arguments = arguments;
+  return run(run_options);
+}
+
+RunResult ProgramTest::run(const RunOptions& run_options) const { return run_program(run_options); }
+
+void ProgramTest::install_messages_file() const {
+  dir_.write_file("BRISOL.ERR", source_file("data/BRISOL.ERR"));
+}
+
+MessageLine ProgramTest::shipped_message(int error_number) {
+  return message_from_file(source_file("data/BRISOL.ERR"), error_number);
+}
+
+void ProgramTest::expect_run(const RunResult& actual, const ExpectedStreams& expected,
+                             std::string_view result_path) const {
+  EXPECT_EQ(actual.status, expected.status);
+  EXPECT_TRUE(same_bytes(actual.errors, expected.errors)) << "error output";
+  EXPECT_TRUE(same_bytes(actual.console, expected.console)) << "console output";
+  ASSERT_TRUE(dir_.exists(result_path)) << "no result file " << result_path;
+  EXPECT_TRUE(same_bytes(dir_.read_file(result_path), expected.result_file)) << "result file";
+}
+
+void ProgramTest::expect_run_without_result_file(const RunResult& actual,
+                                                 const ExpectedStreams& expected,
+                                                 std::string_view result_path) const {
+  EXPECT_EQ(actual.status, expected.status);
+  EXPECT_TRUE(same_bytes(actual.errors, expected.errors)) << "error output";
+  EXPECT_TRUE(same_bytes(actual.console, expected.console)) << "console output";
+  EXPECT_FALSE(dir_.exists(result_path)) << "a result file was created: " << result_path;
+}
+
+}  // namespace brisol::testing

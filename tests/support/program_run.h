@@ -1,0 +1,61 @@
+// Runs the built program in a child process, the way a user's shell would,
+// and hands back what it left on its two output streams and its exit status.
+//
+// The child gets exactly the environment the test gives (no inherited
+// variables), standard input on /dev/null, standard error captured, and
+// standard output in the form the test asks for: captured, closed, on
+// /dev/full, or a pipe nobody reads. Resource limits are set in the child
+// before it starts the program. A run that does not end within the time
+// limit is killed and fails the test, so nothing hangs.
+#pragma once
+
+#include <sys/resource.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace brisol::testing {
+
+enum class ConsoleMode {
+  kCaptured,    // standard output goes to a file the runner reads back
+  kClosed,      // descriptor 1 is closed when the program starts
+  kDeviceFull,  // standard output is /dev/full: every write fails (no space)
+  kBrokenPipe,  // standard output is a pipe whose reading end is closed
+};
+
+struct RunOptions {
+  // Directory the program starts in; empty keeps the test's own.
+  std::string working_directory;
+  // The program's arguments, after its name.
+  std::vector<std::string> arguments;
+  // The whole environment, "NAME=VALUE" each, passed to execve as it is (a
+  // name need not be a shell name: "c:\VELM\CALTEST.PRN=/data/may.prn").
+  std::vector<std::string> environment{"PATH=/usr/bin:/bin"};
+  ConsoleMode console = ConsoleMode::kCaptured;
+  // RLIMIT_FSIZE and RLIMIT_AS of the child, in bytes.
+  std::optional<rlim_t> file_size_limit;
+  std::optional<rlim_t> address_space_limit;
+  // Sends SIGINT once this many console bytes have arrived. The console is
+  // then read through a pipe, which the runner stops reading while it sends
+  // the signal, so the program cannot finish first however fast it is: it
+  // stalls on the full pipe. Needs ConsoleMode::kCaptured.
+  std::optional<std::size_t> interrupt_after_console_bytes;
+  int time_limit_seconds = 60;
+};
+
+struct RunResult {
+  // The exit status, or 128 + the signal number when a signal ended it.
+  int status = -1;
+  std::string console;       // bytes of standard output (captured mode only)
+  std::string errors;        // bytes of standard error
+  bool interrupted = false;  // SIGINT was sent
+  bool timed_out = false;
+};
+
+// Runs BRISOL_BINARY. Fails the test (and reports it in the result) when the
+// child cannot be started or runs past its time limit.
+RunResult run_program(const RunOptions& options);
+
+}  // namespace brisol::testing
