@@ -1,6 +1,7 @@
 #include "tests/support/fault_host.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <utility>
 
@@ -73,6 +74,11 @@ std::int64_t FaultHost::read(host::Handle handle, void* buffer, std::size_t coun
 std::int64_t FaultHost::write(host::Handle handle, const void* buffer, std::size_t count) {
   const Fault* fault = count_call(HostCall::kWrite, handle);
   if (fault == nullptr) return inner_.write(handle, buffer, count);
+  if (fault->then_raise) {
+    const std::int64_t written = inner_.write(handle, buffer, count);
+    std::raise(*fault->then_raise);
+    return written;
+  }
   if (!fault->short_count) return -1;
   const std::size_t prefix = std::min(count, *fault->short_count);
   if (prefix == 0) return 0;

@@ -67,6 +67,9 @@ struct Fault {
   // For kWrite: instead of failing, forward only the first `short_count`
   // bytes (fewer when the write is smaller) and return what that wrote.
   std::optional<std::size_t> short_count = std::nullopt;
+  // For kWrite: instead of failing, make the whole write and then raise this
+  // signal, as a keyboard break noticed during the write would.
+  std::optional<int> then_raise = std::nullopt;
 };
 
 class FaultHost final : public host::Host {

@@ -2,11 +2,14 @@
 // calls each case names: the faults a real run cannot easily produce.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 
 #include "driver/brisol.h"
 #include "records/transfer.h"
+#include "runtime/console_line.h"
 #include "runtime/start_of_run.h"
+#include "runtime/stop_with_text.h"
 #include "tests/support/fault_host.h"
 #include "tests/support/in_process_run.h"
 #include "tests/support/temp_dir.h"
@@ -244,6 +247,63 @@ TEST(FaultInjection, KeywordsAndNamesOfAConnect) {
       records::connect_statement(5, 20, c.file, c.status, c.form);
     });
     EXPECT_EQ(result.error_output, report(5, c.number)) << c.status << " " << c.form;
+  }
+}
+
+TEST(FaultInjection, AResultFileThatAppearsAfterTheExistenceTestIsLeftAlone) {
+  TempDir dir;
+  dir.write_file("VELM/CALTEST.PRN", kSample);
+  dir.write_file("VELM/CALOUT.PRN", "precious");
+  FaultHost host;
+  host.set_environment({});
+  // The second existence test, the result file's, does not see the file.
+  host.inject({.call = HostCall::kFindRegularFile, .nth = 2});
+  const InProcessResult result = run_in_process(dir.path(), host, [] { BRISOL(); });
+  EXPECT_EQ(result.exit_status, 255);
+  EXPECT_EQ(result.error_output, report(19, 3012));
+  EXPECT_EQ(dir.read_file("VELM/CALOUT.PRN"), "precious");
+}
+
+TEST(Endings, AnEmptyEndTextEndsWithStatusZero) {
+  TempDir dir;
+  FaultHost host;
+  const InProcessResult result = run_in_process(dir.path(), host, [] {
+    runtime::start_of_run();
+    runtime::open_console_line();
+    runtime::stop_with_text("", 0);
+  });
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.error_output, "");
+  EXPECT_EQ(result.console_output, "\r\n");
+}
+
+const std::string kBreakMessage = "\r\nExecution terminated because of CTRL-BREAK\r\n";
+
+// A break noticed while an ending writes its text cuts that text short: the
+// break message follows what was written, and status 254 wins.
+TEST(Endings, ABreakCutsTheEndTextOrAReportShort) {
+  const struct {
+    const char* sample;
+    int nth_error_write;
+    std::string error_output;
+    std::string console_output;
+  } cases[] = {
+      // The end text: its prefix, the text, then the break.
+      {"        1     2022\r\n", 2, "\r\nExecution terminated : END BRISOL PROGRAM" + kBreakMessage,
+       console_of("        1      2022   2459595     122.04166     122.03696 ") + "\r\n"},
+      // A report: its first line end, then the break.
+      {"", 1, "\r\n" + kBreakMessage, ""},
+  };
+  for (const auto& c : cases) {
+    FaultHost host;
+    host.inject({.call = HostCall::kWrite,
+                 .nth = c.nth_error_write,
+                 .handle = host::kStandardError,
+                 .then_raise = SIGINT});
+    const FaultRun run = run_with(host, c.sample);
+    EXPECT_EQ(run.result.exit_status, 254);
+    EXPECT_EQ(run.result.error_output, c.error_output);
+    EXPECT_EQ(run.result.console_output, c.console_output);
   }
 }
 
