@@ -83,7 +83,7 @@ void connect_statement(std::uint16_t statement_number, std::int32_t unit,
 void begin_read(std::uint16_t statement_number, std::int32_t unit_number,
                 std::string_view layout) {
   runtime::begin_statement(statement_number);
-  Unit* unit = find_unit(unit_number);
+  Unit* unit = runtime::find_unit(unit_number);
   if (unit == nullptr) runtime::raise_runtime_error(error::kOpenFailed);
   statement.writing = false;
   statement.slot = &opened_slot(*unit);
@@ -112,7 +112,7 @@ void begin_write(std::uint16_t statement_number, std::int32_t unit, std::string_
   if (unit == kConsoleUnit) {
     statement.slot = &console_slot();
   } else {
-    HandleSlot* slot = find_slot(unit);
+    HandleSlot* slot = runtime::find_slot(unit);
     if (slot == nullptr) runtime::raise_runtime_error(error::kOpenFailed);
     statement.slot = slot;
   }

@@ -11,10 +11,7 @@ namespace brisol::records {
 namespace {
 
 namespace error = runtime::error;
-
-// The units in the order they were connected.
-Unit* first_unit = nullptr;
-HandleSlot slots[kHandleSlots];
+using runtime::UnitStatus;
 
 std::string_view without_trailing_blanks(std::string_view text) {
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
@@ -57,25 +54,15 @@ Unit* append_unit(std::int32_t number, std::string_view name, UnitStatus status)
     }
     unit->name_length = static_cast<std::uint16_t>(name.size());
   }
-  Unit** link = &first_unit;
-  while (*link != nullptr) link = &(*link)->next;
-  *link = unit;
+  runtime::append_unit(*unit);
   return unit;
 }
 
-void remove_unit(Unit* unit) {
-  for (Unit** link = &first_unit; *link != nullptr; link = &(*link)->next) {
-    if (*link == unit) {
-      *link = unit->next;
-      break;
-    }
-  }
+// A connect that fails takes its entry out again before the report.
+[[noreturn]] void fail_connect(Unit* unit, error::Number number) {
+  runtime::remove_unit(*unit);
   if (unit->name != nullptr) host::system().release(unit->name);
   host::system().release(unit);
-}
-
-[[noreturn]] void fail_connect(Unit* unit, error::Number number) {
-  remove_unit(unit);
   runtime::raise_runtime_error(number);
 }
 
@@ -88,30 +75,9 @@ const char* substituted_path(const Unit& unit) {
   return runtime::substitute_name(name_of(unit)).data();
 }
 
-HandleSlot* free_slot() {
-  for (HandleSlot& slot : slots) {
-    if (slot.unit < 0) return &slot;
-  }
-  return nullptr;
-}
-
 void free_slot_again(HandleSlot& slot) { slot = HandleSlot{}; }
 
 }  // namespace
-
-Unit* find_unit(std::int32_t number) {
-  for (Unit* unit = first_unit; unit != nullptr; unit = unit->next) {
-    if (unit->number == number) return unit;
-  }
-  return nullptr;
-}
-
-HandleSlot* find_slot(std::int32_t unit) {
-  for (HandleSlot& slot : slots) {
-    if (slot.unit == unit) return &slot;
-  }
-  return nullptr;
-}
 
 void connect(std::int32_t number, std::string_view file_name, std::string_view status,
              std::string_view form) {
@@ -145,7 +111,7 @@ void connect(std::int32_t number, std::string_view file_name, std::string_view s
   // above is left alone: the create fails.
   const host::Handle created = host.create_new(path);
   if (created == host::kNoHandle) fail_connect(unit, error::kOpenFailed);
-  HandleSlot* slot = free_slot();
+  HandleSlot* slot = runtime::free_slot();
   if (slot == nullptr) fail_connect(unit, error::kTooManyOpenUnits);
   *slot = HandleSlot{number, created, path, 0};
   if (!host.close(created)) {
@@ -162,12 +128,12 @@ void connect(std::int32_t number, std::string_view file_name, std::string_view s
 }
 
 HandleSlot& opened_slot(Unit& unit) {
-  if (unit.opened) return *find_slot(unit.number);
+  if (unit.opened) return *runtime::find_slot(unit.number);
   char* path = copy_text(runtime::substitute_name(name_of(unit)));
   if (path == nullptr) runtime::raise_runtime_error(error::kNoMemoryForPath);
   const host::Handle handle = host::system().open_read_write(path);
   if (handle == host::kNoHandle) runtime::raise_runtime_error(error::kOpenFailed);
-  HandleSlot* slot = free_slot();
+  HandleSlot* slot = runtime::free_slot();
   if (slot == nullptr) runtime::raise_runtime_error(error::kTooManyOpenUnits);
   *slot = HandleSlot{unit.number, handle, path, 0};
   unit.opened = true;
@@ -175,21 +141,15 @@ HandleSlot& opened_slot(Unit& unit) {
 }
 
 HandleSlot& console_slot() {
-  if (find_unit(kConsoleUnit) != nullptr) return *find_slot(kConsoleUnit);
+  if (runtime::find_unit(kConsoleUnit) != nullptr) return *runtime::find_slot(kConsoleUnit);
   Unit* unit = append_unit(kConsoleUnit, {}, UnitStatus::kNew);
   if (unit == nullptr) runtime::raise_runtime_error(error::kNoMemoryForUnit);
-  HandleSlot* slot = free_slot();
+  HandleSlot* slot = runtime::free_slot();
   if (slot == nullptr) runtime::raise_runtime_error(error::kTooManyOpenUnits);
   *slot = HandleSlot{kConsoleUnit, host::kStandardOutput, nullptr, 0};
   unit->opened = true;
   runtime::open_console_line();
   return *slot;
-}
-
-void release_units() {
-  // Only temporary units are closed and deleted at the end of the run, and
-  // this program connects none: every file is left to the system, which
-  // closes it when the process ends.
 }
 
 }  // namespace brisol::records

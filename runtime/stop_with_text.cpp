@@ -1,13 +1,13 @@
 #include "runtime/stop_with_text.h"
 
 #include "host/host.h"
-#include "records/units.h"
 #include "runtime/console_line.h"
+#include "runtime/unit_table.h"
 
 namespace brisol::runtime {
 
 void stop_with_text(const char* text, std::uint16_t length) {
-  records::release_units();
+  release_units();
   host::Host& host = host::system();
   if (length == 0) {
     close_console_line();
