@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
@@ -23,6 +24,18 @@ void FaultHost::set_system_version(int major, int minor) {
 
 void FaultHost::set_environment(std::vector<std::string> entries) {
   environment_ = std::move(entries);
+}
+
+void FaultHost::write_calls_at_end(std::string path) { calls_file_ = std::move(path); }
+
+std::vector<int> FaultHost::read_calls(const std::string& path) {
+  std::vector<int> counts;
+  if (std::FILE* in = std::fopen(path.c_str(), "r")) {
+    int count = 0;
+    while (std::fscanf(in, "%d", &count) == 1) counts.push_back(count);
+    std::fclose(in);
+  }
+  return counts;
 }
 
 int FaultHost::calls(HostCall kind) const { return calls_[static_cast<std::size_t>(kind)]; }
@@ -147,6 +160,13 @@ bool FaultHost::install_break_handler(host::BreakHandler handler) {
 
 void FaultHost::terminate(int status) {
   count_call(HostCall::kTerminate);
+  if (calls_file_) {
+    // One line per kind of call, in the order of HostCall.
+    if (std::FILE* out = std::fopen(calls_file_->c_str(), "w")) {
+      for (const int count : calls_) std::fprintf(out, "%d\n", count);
+      std::fclose(out);
+    }
+  }
   inner_.terminate(status);
   std::abort();  // not reached: the inner host's terminate does not return
 }

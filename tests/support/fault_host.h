@@ -90,6 +90,12 @@ class FaultHost final : public host::Host {
   // The number of calls of `kind` so far, failed ones included.
   int calls(HostCall kind) const;
 
+  // A run in a child process keeps its counts to itself: this makes the
+  // host write them to `path` when the run ends, and read_calls() reads
+  // them back, indexed by HostCall.
+  void write_calls_at_end(std::string path);
+  static std::vector<int> read_calls(const std::string& path);
+
   bool find_regular_file(const char* path) override;
   host::Handle create_new(const char* path) override;
   host::Handle open_read_write(const char* path) override;
@@ -126,6 +132,7 @@ class FaultHost final : public host::Host {
   std::optional<std::string> command_tail_;
   std::optional<std::array<int, 2>> system_version_;
   std::optional<std::vector<std::string>> environment_;
+  std::optional<std::string> calls_file_;
 };
 
 }  // namespace brisol::testing

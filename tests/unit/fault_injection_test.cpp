@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <string>
+#include <vector>
 
 #include "driver/brisol.h"
 #include "records/transfer.h"
@@ -248,6 +249,39 @@ TEST(FaultInjection, KeywordsAndNamesOfAConnect) {
     });
     EXPECT_EQ(result.error_output, report(5, c.number)) << c.status << " " << c.form;
   }
+}
+
+// What one more record costs: no memory, one look-ahead read, the position
+// query and the move, and three writes: the console line start and text and
+// the result record.
+TEST(FaultInjection, ARecordCostsOnlyItsReadsAndWrites) {
+  const auto calls_for = [](int records) {
+    std::string sample;
+    for (int r = 1; r < records; ++r) sample += "        1     2000\r\n";
+    sample += "        1     2022\r\n";
+    TempDir counts;
+    FaultHost host;
+    host.write_calls_at_end(counts.path_of("calls"));
+    EXPECT_EQ(run_with(host, sample).result.exit_status, 1);
+    return FaultHost::read_calls(counts.path_of("calls"));
+  };
+  const std::vector<int> one = calls_for(1);
+  const std::vector<int> many = calls_for(101);
+  ASSERT_EQ(one.size(), kHostCallKinds);
+  ASSERT_EQ(many.size(), kHostCallKinds);
+  const auto added = [&](HostCall kind) {
+    const auto index = static_cast<std::size_t>(kind);
+    return many[index] - one[index];
+  };
+  EXPECT_EQ(added(HostCall::kAllocate), 0);
+  EXPECT_EQ(added(HostCall::kRelease), 0);
+  EXPECT_EQ(added(HostCall::kRead), 100);
+  EXPECT_EQ(added(HostCall::kSeek), 200);
+  EXPECT_EQ(added(HostCall::kWrite), 300);
+  EXPECT_EQ(added(HostCall::kEnvironmentEntry), 0);
+  EXPECT_EQ(added(HostCall::kOpenReadWrite) + added(HostCall::kClose) + added(HostCall::kCreateNew) +
+                added(HostCall::kFindRegularFile) + added(HostCall::kTruncate),
+            0);
 }
 
 TEST(FaultInjection, AResultFileThatAppearsAfterTheExistenceTestIsLeftAlone) {
