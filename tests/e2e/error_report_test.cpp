@@ -280,6 +280,16 @@ TEST_F(ErrorReportTest, MessagesFileLocation) {
   }
 }
 
+// A messages file that is a FIFO nobody writes is a file that cannot be
+// opened: the report goes without its message line instead of waiting.
+TEST_F(ErrorReportTest, AFifoForAMessagesFileIsNotWaitedFor) {
+  ASSERT_EQ(::mkfifo(dir_.path_of("BRISOL.ERR").c_str(), 0666), 0);
+  const RunResult result = run();
+  EXPECT_FALSE(result.timed_out);
+  EXPECT_EQ(result.status, 255);
+  EXPECT_TRUE(same_bytes(result.errors, line_report_bytes(17, 2015, MessageLine::none())));
+}
+
 // The location is resolved before the option is taken, so a rejected /R is
 // explained from the file the environment names.
 TEST_F(ErrorReportTest, RoutineReportUsesTheResolvedLocation) {
