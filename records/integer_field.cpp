@@ -2,15 +2,16 @@
 
 #include <cstdint>
 
+#include "runtime/ascii.h"
 #include "runtime/decimal_text.h"
 
 namespace brisol::records {
 namespace {
 
+using runtime::is_digit;
 using runtime::error::Number;
 
 bool is_blank_or_tab(char c) { return c == ' ' || c == '\t'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "runtime/command_tail.h"
 
+#include "runtime/ascii.h"
 #include "runtime/record_buffer.h"
 
 namespace brisol::runtime {
@@ -8,8 +9,6 @@ namespace {
 // A value above this cannot take another digit: 214748364 followed by 9 is
 // the largest size accepted, 2147483649.
 constexpr std::uint32_t kLargestBeforeDigit = 214748364;
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "runtime/messages_file.h"
 
 #include "host/host.h"
+#include "runtime/ascii.h"
 
 namespace brisol::runtime {
 namespace {
@@ -8,8 +9,6 @@ namespace {
 // Positions 79 and 80 of a record are never looked at.
 constexpr std::size_t kExaminedPositions = 78;
 constexpr std::int16_t kFormatMark = 2;
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 bool read_record(host::Host& host, host::Handle handle, char (&record)[kMessageRecordSize]) {
   return host.read(handle, record, kMessageRecordSize) ==
@@ -42,7 +41,8 @@ MessageRecord parse_message_record(const char (&record)[kMessageRecordSize]) {
 
   MessageRecord result;
   result.number = static_cast<std::int16_t>(value);
-  if (text_end > text_begin) result.text = std::string_view(record + text_begin, text_end - text_begin);
+  if (text_end > text_begin)
+    result.text = std::string_view(record + text_begin, text_end - text_begin);
   return result;
 }
 
@@ -53,7 +53,8 @@ MessageLookup find_message(const char* path, std::int16_t number,
   if (handle == host::kNoHandle) return MessageLookup::kNotOpened;
 
   // Record 1 is the header; it never serves as the record of a number.
-  bool found = read_record(host, handle, record) && parse_message_record(record).number == kFormatMark;
+  bool found =
+      read_record(host, handle, record) && parse_message_record(record).number == kFormatMark;
   if (found) {
     do {
       found = read_record(host, handle, record);

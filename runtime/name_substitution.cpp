@@ -4,11 +4,10 @@
 #include <cstring>
 
 #include "host/host.h"
+#include "runtime/ascii.h"
 
 namespace brisol::runtime {
 namespace {
-
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool only_blanks(std::string_view text) { return text.find_first_not_of(' ') == text.npos; }
 
@@ -17,7 +16,7 @@ bool only_blanks(std::string_view text) { return text.find_first_not_of(' ') == 
 bool names_match(std::string_view entry_name, std::string_view file_name) {
   const std::size_t common = std::min(entry_name.size(), file_name.size());
   for (std::size_t i = 0; i < common; ++i) {
-    if (upper(entry_name[i]) != upper(file_name[i])) return false;
+    if (ascii_upper(entry_name[i]) != ascii_upper(file_name[i])) return false;
   }
   return only_blanks(entry_name.substr(common)) && only_blanks(file_name.substr(common));
 }
