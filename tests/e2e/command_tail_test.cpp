@@ -102,10 +102,7 @@ TEST_F(CommandTailTest, SizesThatHoldTheRecordChangeNothing) {
     run_options.working_directory = fresh.path();
     run_options.arguments = {tail};
     const RunResult result = run_program(run_options);
-    EXPECT_EQ(result.status, expected.status);
-    EXPECT_TRUE(same_bytes(result.errors, expected.errors));
-    EXPECT_TRUE(same_bytes(result.console, expected.console));
-    EXPECT_TRUE(same_bytes(fresh.read_file(kResultPath), expected.result_file));
+    expect_streams(fresh, result, expected);
   }
 }
 

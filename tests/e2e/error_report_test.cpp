@@ -219,10 +219,7 @@ TEST_F(ErrorReportTest, EndOfFileReportWithMessagesFile) {
     const RunResult result = run_program(run_options);
     const ExpectedStreams expected =
         ExpectedRun().pass(1, 2000).pass(2, 2001).line_report(25, -1, end.message);
-    EXPECT_EQ(result.status, expected.status);
-    EXPECT_TRUE(same_bytes(result.errors, expected.errors));
-    EXPECT_TRUE(same_bytes(result.console, expected.console));
-    EXPECT_TRUE(same_bytes(fresh.read_file(kResultPath), expected.result_file));
+    expect_streams(fresh, result, expected);
   }
 }
 

@@ -92,13 +92,18 @@ MessageLine ProgramTest::shipped_message(int error_number) {
   return message_from_file(source_file("data/BRISOL.ERR"), error_number);
 }
 
-void ProgramTest::expect_run(const RunResult& actual, const ExpectedStreams& expected,
-                             std::string_view result_path) const {
+void expect_streams(const TempDir& dir, const RunResult& actual, const ExpectedStreams& expected,
+                    std::string_view result_path) {
   EXPECT_EQ(actual.status, expected.status);
   EXPECT_TRUE(same_bytes(actual.errors, expected.errors)) << "error output";
   EXPECT_TRUE(same_bytes(actual.console, expected.console)) << "console output";
-  ASSERT_TRUE(dir_.exists(result_path)) << "no result file " << result_path;
-  EXPECT_TRUE(same_bytes(dir_.read_file(result_path), expected.result_file)) << "result file";
+  ASSERT_TRUE(dir.exists(result_path)) << "no result file " << result_path;
+  EXPECT_TRUE(same_bytes(dir.read_file(result_path), expected.result_file)) << "result file";
+}
+
+void ProgramTest::expect_run(const RunResult& actual, const ExpectedStreams& expected,
+                             std::string_view result_path) const {
+  expect_streams(dir_, actual, expected, result_path);
 }
 
 void ProgramTest::expect_run_without_result_file(const RunResult& actual,

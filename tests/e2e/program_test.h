@@ -28,6 +28,11 @@ std::string source_file(std::string_view relpath);
 // The sample file for a list of (MONTH, YEAR) pairs.
 std::string sample_of(const std::vector<std::pair<int, int>>& records);
 
+// Checks exit status, console, error output and the result file at
+// `result_path` inside `dir` against `expected`.
+void expect_streams(const TempDir& dir, const RunResult& actual, const ExpectedStreams& expected,
+                    std::string_view result_path = kResultPath);
+
 class ProgramTest : public ::testing::Test {
  protected:
   // Options for a run in the fixture's directory with the minimal

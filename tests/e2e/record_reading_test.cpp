@@ -68,11 +68,7 @@ class RecordReadingTest : public ProgramTest {
       const ExpectedStreams expected =
           read_case.error == kNormalEnd ? run.normal_end()
                                         : run.line_report(25, read_case.error, MessageLine::none());
-      EXPECT_EQ(result.status, expected.status);
-      EXPECT_TRUE(same_bytes(result.errors, expected.errors)) << "error output";
-      EXPECT_TRUE(same_bytes(result.console, expected.console)) << "console output";
-      ASSERT_TRUE(fresh.exists(kResultPath));
-      EXPECT_TRUE(same_bytes(fresh.read_file(kResultPath), expected.result_file)) << "result file";
+      expect_streams(fresh, result, expected);
     }
   }
 };

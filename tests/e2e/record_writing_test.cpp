@@ -67,10 +67,7 @@ TEST_F(RecordWritingTest, RecordBufferSizeLimitsTheResultRecord) {
       expected =
           ExpectedRun().console_connected().line_report(36, size_case.error, MessageLine::none());
     }
-    EXPECT_EQ(result.status, expected.status);
-    EXPECT_TRUE(same_bytes(result.errors, expected.errors));
-    EXPECT_TRUE(same_bytes(result.console, expected.console));
-    EXPECT_TRUE(same_bytes(fresh.read_file(kResultPath), expected.result_file));
+    expect_streams(fresh, result, expected);
   }
 }
 
