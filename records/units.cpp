@@ -67,11 +67,11 @@ Unit* append_unit(std::int32_t number, std::string_view name, UnitStatus status)
 
 std::string_view name_of(const Unit& unit) { return {unit.name, unit.name_length}; }
 
-// The path of a unit's file after name substitution, zero-terminated. The
-// unit's name copy is zero-terminated, and so is an environment entry, whose
-// value runs to its end.
-const char* substituted_path(const Unit& unit) {
-  return runtime::substitute_name(name_of(unit)).data();
+// The path of a unit's file after name substitution, zero-terminated: the
+// unit's name copy is, and so is an environment entry, whose value runs to
+// its end.
+std::string_view substituted_path(const Unit& unit) {
+  return runtime::substitute_name(name_of(unit));
 }
 
 void free_slot_again(HandleSlot& slot) { slot = HandleSlot{}; }
@@ -98,13 +98,16 @@ void connect(std::int32_t number, std::string_view file_name, std::string_view s
   if (unit_status == UnitStatus::kOld) {
     // An old file is only looked for now; it is opened at its first read.
     if (file_name.empty()) fail_connect(unit, error::kOldWithoutName);
-    if (!host.find_regular_file(substituted_path(*unit))) fail_connect(unit, error::kFileNotFound);
+    if (!host.find_regular_file(substituted_path(*unit).data())) {
+      fail_connect(unit, error::kFileNotFound);
+    }
     return;
   }
 
   if (file_name.empty()) fail_connect(unit, error::kNewWithoutName);
-  if (host.find_regular_file(substituted_path(*unit))) fail_connect(unit, error::kFileExists);
-  char* path = copy_text(runtime::substitute_name(name_of(*unit)));
+  const std::string_view substituted = substituted_path(*unit);
+  if (host.find_regular_file(substituted.data())) fail_connect(unit, error::kFileExists);
+  char* path = copy_text(substituted);
   if (path == nullptr) fail_connect(unit, error::kNoMemoryForPath);
   // The file is created exclusively, so one that appeared since the test
   // above is left alone: the create fails.
@@ -128,7 +131,7 @@ void connect(std::int32_t number, std::string_view file_name, std::string_view s
 
 HandleSlot& opened_slot(Unit& unit) {
   if (unit.opened) return *runtime::find_slot(unit.number);
-  char* path = copy_text(runtime::substitute_name(name_of(unit)));
+  char* path = copy_text(substituted_path(unit));
   if (path == nullptr) runtime::raise_runtime_error(error::kNoMemoryForPath);
   const host::Handle handle = host::system().open_read_write(path);
   if (handle == host::kNoHandle) runtime::raise_runtime_error(error::kOpenFailed);
