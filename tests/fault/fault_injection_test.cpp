@@ -77,6 +77,9 @@ struct FaultCase {
   std::string result_file;
 };
 
+// The case by its name, so that test lists name it and nothing else.
+void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
+
 class SystemFault : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(SystemFault, EndsWithItsReport) {
