@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "host/os.h"
-#include "host/os_block.h"
+#include "host/os_text.h"
 
 namespace brisol::host {
 namespace {
