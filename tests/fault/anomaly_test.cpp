@@ -16,12 +16,10 @@
 // kind and its position in the run.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -461,6 +459,14 @@ TEST_P(AnomalyRun, EndsAsTheRulesSay) {
   const CleanRun& clean = clean_run(c.run);
   ASSERT_FALSE(clean.calls.empty());
   ASSERT_EQ(clean.calls.back().call, OsCall::kExit);
+  // Each representative ends its own way when nothing fails.
+  const std::string clean_ending[] = {
+      end_text_bytes(),
+      line_report_bytes(25, -1, message_from_file(clean.setup.messages_file, -1)),
+      line_report_bytes(25, 2514, MessageLine::none()),
+      line_report_bytes(25, 3024, MessageLine::none()),
+  };
+  ASSERT_EQ(clean.result.streams.error_output, clean_ending[static_cast<std::size_t>(c.run)]);
 
   // The calls of the group, each with its number among the calls of its
   // kind; for short counts only reads and writes of two bytes or more.
