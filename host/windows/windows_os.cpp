@@ -2,9 +2,11 @@
 // few lines over one system call, as host/os.h asks.
 //
 // What differs from POSIX, and how it is met here:
-// - Descriptors are HANDLE values; INVALID_HANDLE_VALUE is kNoDescriptor.
-//   A standard handle that is NULL, INVALID_HANDLE_VALUE or no longer open
-//   is a standard stream that is not open.
+// - Descriptors are HANDLE values; INVALID_HANDLE_VALUE is kNoDescriptor,
+//   and every call on it fails (the system would take it for the process).
+//   A standard handle that is NULL or INVALID_HANDLE_VALUE is a standard
+//   stream the process does not have; one whose handle is no longer open
+//   keeps its value, and calls on it fail, as on a closed descriptor.
 // - Paths and environment entries are converted between the program's
 //   bytes (UTF-8) and UTF-16 in host/windows/wide_text.cpp and nowhere else.
 // - Bytes go to the standard streams by WriteFile as they are: nothing
@@ -16,6 +18,7 @@
 //   see on_console_break for how it and a write stay apart.
 #include <windows.h>
 
+#include <atomic>
 #include <cfenv>
 #include <cstdint>
 #include <new>
@@ -42,6 +45,14 @@ namespace {
 constexpr std::size_t kPathCapacity = 32768;
 
 HANDLE handle_of(Descriptor descriptor) { return reinterpret_cast<HANDLE>(descriptor); }
+
+// INVALID_HANDLE_VALUE is also the handle of the current process, which
+// some calls would take: no call is made on it.
+bool is_none(Descriptor descriptor) {
+  if (descriptor != kNoDescriptor) return false;
+  ::SetLastError(ERROR_INVALID_HANDLE);
+  return true;
+}
 Descriptor descriptor_of(HANDLE handle) { return reinterpret_cast<Descriptor>(handle); }
 
 // The largest count handed to one ReadFile or WriteFile: fewer bytes than
@@ -133,21 +144,39 @@ const char* converted_command_tail() {
 }
 
 // Writes and breaks. Every write holds `write_lock` for the whole of its
-// WriteFile; hold_breaks holds it too. The console control handler takes
-// it before anything else and never gives it back: so a break waits until
-// the record being written is all written, and once the handler runs, no
-// write of the program's own thread starts any more (it waits for the lock
-// until the handler ends the process). The lock is a critical section, which
-// the thread holding it may take again: the handler's own writes (the break
-// message, the end of the console line) go through the same write.
+// WriteFile; hold_breaks holds it too. A break first names its thread in
+// `breaking_thread`, then takes the lock and never gives it back:
+// - so a break waits until the record being written is all written (a
+//   write blocked on a full pipe included), and never falls inside one;
+// - no write of another thread starts once a break is under way: it finds
+//   `breaking_thread` set and waits for the end of the process instead (a
+//   critical section is not fair, so without this the program's thread
+//   could take the lock again and again ahead of the break). So does an
+//   exit of another thread, which would cut the break's message short;
+// - the lock is a critical section, which the thread holding it may take
+//   again: the handler's own writes (the break message, the end of the
+//   console line) go through the same write.
 CRITICAL_SECTION write_lock;
+std::atomic<DWORD> breaking_thread{0};
 BreakHandler installed_break_handler = nullptr;
 // The program's own thread, stopped by a break as a signal stops it on
 // POSIX, so the handler sees the run's state as it was between two writes.
 HANDLE program_thread = nullptr;
 
+// Called before a write or an exit: when a break of another thread is under
+// way, waits for it to end the process.
+void give_way_to_a_break() {
+  const DWORD breaker = breaking_thread.load();
+  if (breaker != 0 && breaker != ::GetCurrentThreadId()) {
+    for (;;) ::Sleep(INFINITE);
+  }
+}
+
 BOOL WINAPI on_console_break(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;  // the system's default
+  DWORD none = 0;
+  // A second break waits for the first to end the process.
+  if (!breaking_thread.compare_exchange_strong(none, ::GetCurrentThreadId())) give_way_to_a_break();
   ::EnterCriticalSection(&write_lock);  // never left: the handler ends the process
   if (program_thread != nullptr && ::SuspendThread(program_thread) != static_cast<DWORD>(-1)) {
     // SuspendThread only asks; reading the thread's context waits until
@@ -177,9 +206,12 @@ class WindowsOs final : public Os {
                                        FILE_ATTRIBUTE_NORMAL, nullptr));
   }
 
-  bool close(Descriptor descriptor) override { return ::CloseHandle(handle_of(descriptor)) != 0; }
+  bool close(Descriptor descriptor) override {
+    return !is_none(descriptor) && ::CloseHandle(handle_of(descriptor)) != 0;
+  }
 
   std::int64_t read(Descriptor descriptor, void* buffer, std::size_t count) override {
+    if (is_none(descriptor)) return -1;
     DWORD got = 0;
     if (::ReadFile(handle_of(descriptor), buffer, system_count(count), &got, nullptr) == 0) {
       // A pipe whose writer has gone is at its end.
@@ -211,7 +243,9 @@ class WindowsOs final : public Os {
   std::int64_t write(Descriptor descriptor, const void* buffer, std::size_t count,
                      bool& would_block) override {
     would_block = false;
+    if (is_none(descriptor)) return -1;
     DWORD put = 0;
+    give_way_to_a_break();
     ::EnterCriticalSection(&write_lock);
     const BOOL written =
         ::WriteFile(handle_of(descriptor), buffer, system_count(count), &put, nullptr);
@@ -221,6 +255,7 @@ class WindowsOs final : public Os {
   }
 
   std::int64_t seek(Descriptor descriptor, std::int64_t offset, SeekFrom from) override {
+    if (is_none(descriptor)) return -1;
     LARGE_INTEGER distance{};
     distance.QuadPart = offset;
     LARGE_INTEGER position{};
@@ -276,11 +311,12 @@ class WindowsOs final : public Os {
   }
 
   bool descriptor_status(Descriptor descriptor, FileStatus& status) override {
-    return status_of_handle(handle_of(descriptor), status);
+    return !is_none(descriptor) && status_of_handle(handle_of(descriptor), status);
   }
 
   Descriptor duplicate_off_standard_streams(Descriptor descriptor) override {
     // A new handle never has the value of an open standard handle.
+    if (is_none(descriptor)) return kNoDescriptor;
     HANDLE duplicate = nullptr;
     const HANDLE process = ::GetCurrentProcess();
     if (::DuplicateHandle(process, handle_of(descriptor), process, &duplicate, 0, FALSE,
@@ -340,14 +376,12 @@ class WindowsOs final : public Os {
     if (block != nullptr) ::HeapFree(::GetProcessHeap(), 0, block);
   }
 
+  // The value of a standard handle even when it is no longer open, so that
+  // a file that the system opens under that value can be moved off it.
   Descriptor standard_stream(StandardStream stream) override {
     static constexpr DWORD kWhich[3] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
     const HANDLE handle = ::GetStdHandle(kWhich[static_cast<int>(stream)]);
     if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return kNoDescriptor;
-    // A handle value left behind by a closed handle: GetFileType fails.
-    if (::GetFileType(handle) == FILE_TYPE_UNKNOWN && ::GetLastError() != NO_ERROR) {
-      return kNoDescriptor;
-    }
     return descriptor_of(handle);
   }
 
@@ -399,10 +433,14 @@ class WindowsOs final : public Os {
     return true;
   }
 
-  void hold_breaks() override { ::EnterCriticalSection(&write_lock); }
+  void hold_breaks() override {
+    give_way_to_a_break();
+    ::EnterCriticalSection(&write_lock);
+  }
   void let_breaks_go() override { ::LeaveCriticalSection(&write_lock); }
 
   [[noreturn]] void exit(int status) override {
+    give_way_to_a_break();
     ::ExitProcess(static_cast<UINT>(status));
   }
 };

@@ -244,19 +244,28 @@ TEST_F(WindowsOsTest, EnvironmentEntriesAreTheProgramsUtf8InTheSystemsOrder) {
   EXPECT_TRUE(found);
 }
 
-// A standard handle that is not there, or no longer open, is a stream that
-// is not open; an open one is used as it is.
-TEST_F(WindowsOsTest, StandardStreamThatIsNotOpenHasNoDescriptor) {
+// A standard handle that is not there is no stream; one that is no longer
+// open keeps its value, and writes to it fail; an open one is used as it is.
+TEST_F(WindowsOsTest, StandardStreamThatIsNotOpenTakesNoBytes) {
   const HANDLE saved = ::GetStdHandle(STD_ERROR_HANDLE);
   write_file(L"closed", "");
   const HANDLE closed = ::CreateFileW(wide_path(L"closed").c_str(), GENERIC_READ, 0, nullptr,
                                       OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(closed, INVALID_HANDLE_VALUE);
   ::CloseHandle(closed);
-  for (HANDLE handle : {HANDLE{nullptr}, INVALID_HANDLE_VALUE, closed}) {
+  for (HANDLE handle : {HANDLE{nullptr}, INVALID_HANDLE_VALUE}) {
     ::SetStdHandle(STD_ERROR_HANDLE, handle);
     EXPECT_EQ(os_.standard_stream(StandardStream::kError), kNoDescriptor);
   }
+  FileStatus status;
+  EXPECT_FALSE(os_.descriptor_status(kNoDescriptor, status));
+  EXPECT_EQ(write(kNoDescriptor, "lost"), -1);
+  EXPECT_FALSE(os_.close(kNoDescriptor));
+  ::SetStdHandle(STD_ERROR_HANDLE, closed);
+  const Descriptor stale = os_.standard_stream(StandardStream::kError);
+  EXPECT_EQ(stale, reinterpret_cast<Descriptor>(closed));
+  EXPECT_EQ(write(stale, "lost"), -1);
+  EXPECT_FALSE(os_.descriptor_status(stale, status));
   HANDLE reader = nullptr;
   HANDLE writer = nullptr;
   ASSERT_TRUE(::CreatePipe(&reader, &writer, nullptr, 0));
