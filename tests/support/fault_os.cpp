@@ -89,8 +89,12 @@ std::size_t FaultOs::shortened(const Fault& fault, std::size_t count) {
 }
 
 host::Descriptor FaultOs::open(const char* path, host::OpenMode mode) {
-  if (count_call(OsCall::kOpen)) return host::kNoDescriptor;
-  return inner_.open(path, mode);
+  const Fault* fault = count_call(OsCall::kOpen);
+  if (fault == nullptr) return inner_.open(path, mode);
+  if (!fault->then_raise) return host::kNoDescriptor;
+  const host::Descriptor opened = inner_.open(path, mode);
+  std::raise(*fault->then_raise);
+  return opened;
 }
 
 bool FaultOs::close(host::Descriptor descriptor) {

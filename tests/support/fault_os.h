@@ -82,8 +82,8 @@ struct Fault {
   // write: instead of failing with an error, fail with `would_block` set,
   // as a full non-blocking pipe does.
   bool would_block = false;
-  // write: instead of failing, make the whole write and then raise this
-  // signal, as a keyboard break noticed during the write would.
+  // write, open: instead of failing, make the call and then raise this
+  // signal, as a keyboard break that arrives just after the call would.
   std::optional<int> then_raise = std::nullopt;
 };
 
