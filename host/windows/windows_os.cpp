@@ -441,6 +441,14 @@ class WindowsOs final : public Os {
 
   [[noreturn]] void exit(int status) override {
     give_way_to_a_break();
+    if (breaking_thread.load() == ::GetCurrentThreadId()) {
+      // The end of a break. The program's thread is stopped wherever it
+      // was, perhaps holding a lock of the C library, for which ExitProcess
+      // would wait while it tells the libraries that the process ends. No
+      // byte is left to be written (every write is the system's at once),
+      // so the process ends at once instead.
+      ::TerminateProcess(::GetCurrentProcess(), static_cast<UINT>(status));
+    }
     ::ExitProcess(static_cast<UINT>(status));
   }
 };
