@@ -22,9 +22,20 @@ bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
   return true;
 }
 
+// Whether the system has drives of its own (Windows): there, a DOS path on
+// a drive that no BRISOL_DRIVE_<letter> maps goes to the system as it is,
+// so "c:\VELM\CALTEST.PRN" is that file on drive C. Elsewhere drive C is
+// the current directory and no other drive exists.
+#ifdef _WIN32
+constexpr bool kSystemHasDrives = true;
+#else
+constexpr bool kSystemHasDrives = false;
+#endif
+
 // The directory that stands for drive `letter` (upper case): the value of
 // the first environment entry BRISOL_DRIVE_<letter> when it is not empty,
-// else "." for drive C; an empty view when the drive does not exist.
+// else "." for drive C where the system has no drives; an empty view when
+// the drive is not mapped.
 std::string_view drive_root(char letter) {
   const char prefix[] = {'B', 'R', 'I', 'S', 'O', 'L', '_', 'D', 'R', 'I', 'V', 'E', '_', letter, '='};
   if (const char* const* entry = os().environment()) {
@@ -35,7 +46,7 @@ std::string_view drive_root(char letter) {
       break;
     }
   }
-  if (letter == 'C') return ".";
+  if (letter == 'C' && !kSystemHasDrives) return ".";
   return {};
 }
 
@@ -85,11 +96,13 @@ void drop_last_component(OsText& path, std::size_t root_length) {
 }  // namespace
 
 HostPath::HostPath(std::string_view path) {
-  const bool dos_path = path.size() >= 2 && is_ascii_letter(path[0]) && path[1] == ':';
+  bool dos_path = path.size() >= 2 && is_ascii_letter(path[0]) && path[1] == ':';
   std::string_view root;
   if (dos_path) {
     root = drive_root(ascii_upper(path[0]));
-    if (root.empty()) {
+    if (root.empty() && kSystemHasDrives) {
+      dos_path = false;  // the system's own drive
+    } else if (root.empty()) {
       outcome_ = Outcome::kNoSuchDrive;
       return;
     }

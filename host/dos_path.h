@@ -3,8 +3,9 @@
 // A path that begins with a drive letter and a colon ("C:") is a DOS path.
 // The drive maps to the directory named by the environment variable
 // BRISOL_DRIVE_<letter> (the letter in upper case) when it is set and not
-// empty; otherwise drive C is the current directory and every other drive
-// does not exist.
+// empty. Otherwise, on Windows, the path goes to the system as it is: the
+// drives are the system's own. On other systems drive C is then the
+// current directory and every other drive does not exist.
 // Both "\" and "/" separate components. Each component that exists is found
 // without regard to letter case, an exact match first; one that does not
 // exist keeps its spelling, so a created file is named as written. ".."
