@@ -95,7 +95,7 @@ TEST(WideInteger, AgreesWithTheCompilersType) {
       check(same(sa >> shift, static_cast<Builtin>(sa_builtin >> shift)), "signed >>", a,
             static_cast<Builtin>(shift));
     }
-    check(same(-sa, static_cast<Builtin>(-sa_builtin)), "negation", a, 0);
+    check(same(-sa, Builtin{0} - a), "negation", a, 0);  // two's complement, the minimum too
     check(static_cast<double>(ua) == static_cast<double>(a), "unsigned to double", a, 0);
     check(static_cast<double>(sa) == static_cast<double>(sa_builtin), "signed to double", a, 0);
     for (const Builtin b : values) {
