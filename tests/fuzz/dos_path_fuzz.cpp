@@ -12,12 +12,14 @@
 // "/" and named as the entry of exactly that name when there is one, else
 // as the bytewise first entry equal to it without regard to case, else as
 // written. Any other path is used as it is. An allocation refused gives
-// "no memory" and nothing else.
+// "no memory" and nothing else. The existence test then finds a regular
+// file exactly where the model's path names one.
 //
 // Input: lines. The first is the name; "=" lines are environment entries
 // (without the "="), "d" lines directories and "f" lines files of the tree
 // (the tree's paths as written, "/" between names); the first byte of a
 // line "m" names the allocation that fails.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -25,6 +27,7 @@
 #include <vector>
 
 #include "host/dos_path.h"
+#include "host/host.h"
 #include "runtime/name_substitution.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/fuzz/memory_os.h"
@@ -68,17 +71,17 @@ struct Resolved {
 
 Resolved model_resolve(const MemoryOs& memory, const std::vector<std::string>& entries,
                        const std::string& path) {
-  const bool dos = path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) != 0 &&
-                   (static_cast<unsigned char>(path[0]) < 0x80) && path[1] == ':';
+  const char letter = upper(path.empty() ? ' ' : path[0]);
+  const bool dos = path.size() >= 2 && letter >= 'A' && letter <= 'Z' && path[1] == ':';
   if (!dos) return {true, path};
-  const std::string variable = std::string("BRISOL_DRIVE_") + upper(path[0]) + "=";
+  const std::string variable = std::string("BRISOL_DRIVE_") + letter + "=";
   std::string root;
   for (const std::string& entry : entries) {
     if (entry.compare(0, variable.size(), variable) != 0) continue;
     root = entry.substr(variable.size());
     break;
   }
-  if (root.empty() && upper(path[0]) == 'C') root = ".";
+  if (root.empty() && letter == 'C') root = ".";
   if (root.empty()) return {false, {}};
 
   std::string text = root;
@@ -168,6 +171,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       check(std::string(host_path.c_str()) == expected.path, "host path");
     }
   }
+  // The existence test of the program's file statements on the same path:
+  // a regular file at the model's host path, and nothing when memory is
+  // refused.
+  memory.fail_allocation = 0;
+  const bool found = brisol::host::system().find_regular_file(target.c_str());
+  check(found == (expected.mapped && memory.file_bytes(expected.path) != nullptr),
+        "existence test");
   brisol::host::use_os(previous);
   check(memory.open_listings == 0, "every listing closed");
   return 0;
