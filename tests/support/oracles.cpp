@@ -17,9 +17,6 @@
 namespace brisol::testing {
 namespace {
 
-__extension__ typedef __int128 Int128;
-__extension__ typedef unsigned __int128 UInt128;
-
 constexpr std::int64_t kJulianDayOf1970January1 = 2440588;
 
 // ---------------------------------------------------------------------------
@@ -195,8 +192,7 @@ std::int64_t calendar_julian_day(int year, unsigned month, unsigned day) {
   return std::chrono::sys_days{date}.time_since_epoch().count() + kJulianDayOf1970January1;
 }
 
-__extension__ __int128 exact_julian_formula(std::int64_t day, std::int64_t month,
-                                            std::int64_t year) {
+Int128 exact_julian_formula(std::int64_t day, std::int64_t month, std::int64_t year) {
   const Int128 d = day;
   const Int128 m = month;
   const Int128 y = year;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "tests/support/wide_integer.h"
+
 namespace brisol::testing {
 
 // The proleptic Gregorian Julian day number of a calendar date (months 1..12,
@@ -15,8 +17,7 @@ std::int64_t calendar_julian_day(int year, unsigned month, unsigned day);
 // The day-number formula evaluated exactly in 128-bit arithmetic, quotients
 // truncated toward zero, without any reduction: the value before it is
 // checked against the 32-bit range.
-__extension__ __int128 exact_julian_formula(std::int64_t day, std::int64_t month,
-                                            std::int64_t year);
+Int128 exact_julian_formula(std::int64_t day, std::int64_t month, std::int64_t year);
 
 // FRACYR and ELAPYR from exact rational arithmetic: the exact value rounded to
 // nearest-even at each rounding step named by the rules.

@@ -1,0 +1,21 @@
+# What the Debian cross toolchains for Linux share; included by the
+# toolchain files beside it after they set brisol_cross_triple.
+set(CMAKE_C_COMPILER ${brisol_cross_triple}-gcc)
+set(CMAKE_CXX_COMPILER ${brisol_cross_triple}-g++)
+
+# Libraries and headers come from the target's tree (and from any prefix
+# named below, such as a GoogleTest built for the target);
+# programs run during the build come from the build machine.
+set(CMAKE_FIND_ROOT_PATH /usr/${brisol_cross_triple})
+# A prefix holding libraries built for the target, e.g. GoogleTest:
+#   -DBRISOL_TARGET_PREFIX=/path/to/prefix
+if(BRISOL_TARGET_PREFIX)
+  list(APPEND CMAKE_FIND_ROOT_PATH ${BRISOL_TARGET_PREFIX})
+endif()
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Static programs need no target system root at run time.
+set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
