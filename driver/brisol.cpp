@@ -17,8 +17,9 @@ constexpr std::int32_t kConsole = -1;
 
 constexpr const char* kSampleFile = "c:\\VELM\\CALTEST.PRN";
 constexpr const char* kResultFile = "c:\\VELM\\CALOUT.PRN";
-constexpr const char* kSampleLayout = "(2(I9))";
-constexpr const char* kResultLayout = "(3(I9,1X),2(F13.5,1X))";
+// The layouts, compiled into their fields when the program is.
+constexpr records::CompiledLayout kSampleLayout{"(2(I9))"};
+constexpr records::CompiledLayout kResultLayout{"(3(I9,1X),2(F13.5,1X))"};
 
 constexpr std::int32_t kDayOfMonth = 15;
 constexpr std::int32_t kLastYear = 2022;

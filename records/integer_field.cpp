@@ -1,9 +1,11 @@
 #include "records/integer_field.h"
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "runtime/ascii.h"
-#include "runtime/decimal_text.h"
+#include "records/field_text.h"
 
 namespace brisol::records {
 namespace {
@@ -16,7 +18,11 @@ bool is_blank_or_tab(char c) { return c == ' ' || c == '\t'; }
 }  // namespace
 
 Number read_integer_field(const char* field, std::int32_t width, std::int32_t& value) {
+  // Leading blanks, eight or four at a time while they last, then one by
+  // one with the TABs.
   std::int32_t column = 0;
+  while (column + 8 <= width && std::memcmp(field + column, "        ", 8) == 0) column += 8;
+  if (column + 4 <= width && std::memcmp(field + column, "    ", 4) == 0) column += 4;
   while (column < width && is_blank_or_tab(field[column])) ++column;
   if (column == width) {
     value = 0;
@@ -40,8 +46,9 @@ Number read_integer_field(const char* field, std::int32_t width, std::int32_t& v
   std::int64_t magnitude = 0;
   for (; column < width; ++column) {
     const char c = field[column];
-    if (is_digit(c)) {
-      magnitude = magnitude * 10 + (c - '0');
+    const auto digit = static_cast<unsigned char>(c) - unsigned{'0'};
+    if (digit <= 9) {
+      magnitude = magnitude * 10 + digit;
       if (magnitude > std::int64_t{INT32_MAX} + 1) return runtime::error::kIntegerOutOfRange;
     } else if (!is_blank_or_tab(c)) {
       return runtime::error::kBadIntegerCharacter;
@@ -53,19 +60,22 @@ Number read_integer_field(const char* field, std::int32_t width, std::int32_t& v
   return runtime::error::kNone;
 }
 
+// The digits go straight into the field from its last column leftwards,
+// after the field has been blanked; "-" comes just before the first digit.
+// Whether they fit is known from the number of digits before any is written:
+// -100000000 needs 10 columns and fills an I9 field with asterisks.
 void write_integer_field(char* field, std::int32_t width, std::int32_t value) {
-  char digits[runtime::kMaxDecimalLength];
-  char* const end = digits + runtime::kMaxDecimalLength;
-  char* first = runtime::detail::write_digits_backwards(runtime::detail::magnitude_of(value), end);
-  if (value < 0) *--first = '-';
-  const auto length = static_cast<std::int32_t>(end - first);
+  if (width <= 0) return;
+  const std::uint32_t magnitude =
+      value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+  const std::int32_t length = detail::decimal_length(magnitude) + (value < 0 ? 1 : 0);
   if (length > width) {
-    for (std::int32_t column = 0; column < width; ++column) field[column] = '*';
+    detail::fill(field, width, '*');
     return;
   }
-  const std::int32_t blanks = width - length;
-  for (std::int32_t column = 0; column < blanks; ++column) field[column] = ' ';
-  for (std::int32_t column = 0; column < length; ++column) field[blanks + column] = first[column];
+  detail::fill(field, width, ' ');
+  char* const first = detail::put_digits(magnitude, field + width);
+  if (value < 0) first[-1] = '-';
 }
 
 }  // namespace brisol::records

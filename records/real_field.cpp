@@ -3,34 +3,14 @@
 #include <bit>
 #include <cstring>
 
+#include "records/field_text.h"
+
 namespace brisol::records {
 namespace detail {
 namespace {
 
-constexpr std::uint64_t kPowersOfTen[kMaxRealDecimals + 1] = {
-    1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000, 100'000'000, 1'000'000'000};
-
-// The widest text of a field: the 39 integer digits of the largest binary32
-// value, the point and the decimals.
-constexpr int kLongestText = 39 + 1 + kMaxRealDecimals;
-
 // The largest exponent for which m × 2^e (m below 2^24) still fits 64 bits.
 constexpr int kWidestShift = 64 - 24;
-
-void fill(char* field, std::int32_t width, char c) {
-  std::memset(field, c, static_cast<std::size_t>(width));
-}
-
-// Writes the decimal digits of v (v > 0) right to left, ending before `end`;
-// returns the position of the first digit. A division by the constant 10 is
-// a multiplication by its reciprocal in every compiler.
-char* put_digits(std::uint64_t v, char* end) {
-  while (v != 0) {
-    *--end = static_cast<char>('0' + static_cast<int>(v % 10));
-    v /= 10;
-  }
-  return end;
-}
 
 // The decimal digits of m × 2^e for e beyond kWidestShift (a value of at
 // least 2^63, so 19 digits or more), right to left before `end`. The number
@@ -81,13 +61,61 @@ std::uint64_t rounded_units(std::uint32_t m, int e, std::int32_t decimals) {
   return units + (remainder > (std::uint64_t{1} << (k - 1)) ? 1 : 0);
 }
 
+// Writes the last `count` digits of v before `end`, zeros in front where v
+// has fewer, two at a time; returns where the first one went and leaves in
+// v what is left of it.
+char* put_last_digits(std::uint64_t& v, std::int32_t count, char* end) {
+  for (; count >= 2; count -= 2) {
+    const auto pair = static_cast<std::size_t>(v % 100) * 2;
+    v /= 100;
+    end -= 2;
+    std::memcpy(end, kDigitPairs + pair, 2);
+  }
+  if (count == 1) {
+    *--end = static_cast<char>('0' + static_cast<int>(v % 10));
+    v /= 10;
+  }
+  return end;
+}
+
+// A magnitude of at least 2^64 (e > kWidestShift): its 20 digits or more
+// are made in a work area first, then placed like any other text.
+void write_wide_integer(char* field, std::int32_t width, std::int32_t decimals, std::uint32_t m,
+                        int e, bool negative) {
+  // A field too narrow for 20 digits is decided before any is made.
+  if (20 + 1 + decimals + (negative ? 1 : 0) > width) {
+    fill(field, width, '*');
+    return;
+  }
+  // The 39 integer digits of the largest binary32 value at most.
+  char digits[39];
+  char* const end = digits + sizeof digits;
+  const char* const first = put_wide_digits(m, e, end);
+  const auto count = static_cast<std::int32_t>(end - first);
+  const std::int32_t length = count + 1 + decimals + (negative ? 1 : 0);
+  if (length > width) {
+    fill(field, width, '*');
+    return;
+  }
+  fill(field, width - decimals - 1 - count, ' ');
+  char* text = field + width - decimals - 1 - count;
+  std::memcpy(text, first, static_cast<std::size_t>(count));
+  text[count] = '.';
+  fill(text + count + 1, decimals, '0');
+  if (negative) text[-1] = '-';
+}
+
 }  // namespace
 }  // namespace detail
 
-// Example: -1900.0416259765625 in 13 columns with 5 decimals is 190004162.59765625
-// hundred-thousandths, which rounds to 190004163 (the remainder .59765625 of
-// a last place is more than half); it is negative with non-zero digits and
-// prints as "  -1900.04163".
+// The text goes straight into the field, right to left: the decimals, the
+// point, the integer digits, a "0" or a sign. Its length is known before
+// any of it is written, from the number of digits of the rounded value, so a
+// text that does not fit never touches the field's columns but as asterisks.
+// Example: -1900.0416259765625 in 13 columns with 5 decimals is
+// 190004162.59765625 hundred-thousandths, which rounds to 190004163 (the
+// remainder .59765625 of a last place is more than half); 9 digits, 4 of
+// them before the point, a sign: "  -1900.04163".
 void write_real_field(char* field, std::int32_t width, std::int32_t decimals, float value) {
   if (width <= 0) {
     return;
@@ -108,57 +136,53 @@ void write_real_field(char* field, std::int32_t width, std::int32_t decimals, fl
   const std::uint32_t m = biased_exponent != 0 ? (fraction_bits | 0x00800000u) : fraction_bits;
   const int e = biased_exponent != 0 ? static_cast<int>(biased_exponent) - 150 : -149;
   const bool negative = sign_bit && m != 0;  // -0 prints as 0
+  if (e > detail::kWidestShift) {
+    detail::write_wide_integer(field, width, decimals, m, e, negative);
+    return;
+  }
 
-  // The text, built right to left: decimals, point, integer digits. An
-  // integer (e >= 0) has only zeros as decimals; otherwise the rounded units
-  // give the decimals first and then the integer part, in one pass of digits.
-  char text[detail::kLongestText + 1];
-  char* const end = text + sizeof text;
-  char* begin = end;
-  bool any_digit = false;  // a printed digit other than 0
+  // An integer (e >= 0) has only zeros as decimals, which the units show as
+  // well: m × 2^e × 10^d. Otherwise the rounded units give the decimals and
+  // then the integer part.
+  std::uint64_t units = 0;
+  std::int32_t integer_digits = 0;
   if (e >= 0) {
-    any_digit = m != 0;
-    std::memset(end - decimals, '0', static_cast<std::size_t>(decimals));
-    begin = end - decimals;
-    *--begin = '.';
-    if (e <= detail::kWidestShift) {
-      begin = detail::put_digits(std::uint64_t{m} << e, begin);
-    } else {
-      // At least 20 integer digits; a field too narrow for them is decided
-      // before any is made.
-      if (20 + 1 + decimals + (negative ? 1 : 0) > width) {
-        detail::fill(field, width, '*');
-        return;
-      }
-      begin = detail::put_wide_digits(m, e, begin);
-    }
+    units = std::uint64_t{m} << e;  // the integer part alone
+    integer_digits = detail::decimal_length(units);
   } else {
-    std::uint64_t units = detail::rounded_units(m, e, decimals);
-    any_digit = units != 0;
-    for (std::int32_t i = 0; i < decimals; ++i) {
-      *--begin = static_cast<char>('0' + static_cast<int>(units % 10));
-      units /= 10;
+    units = detail::rounded_units(m, e, decimals);
+    // The digits beyond the last `decimals` are the integer part; below
+    // 10^d there is none (and 0 has no digit at all).
+    if (units >= detail::kPowersOfTen[decimals]) {
+      integer_digits = detail::decimal_length(units) - decimals;
     }
-    *--begin = '.';
-    begin = detail::put_digits(units, begin);
   }
-  if (*begin == '.' && width - (end - begin) >= (negative ? 2 : 1)) {
-    // "0" before the point when a column is free for it, beside the one
-    // kept for a sign.
-    *--begin = '0';
-  }
-  const bool sign = negative && any_digit;
-  const auto length = static_cast<std::int32_t>(end - begin);
-  if (length + (sign ? 1 : 0) > width) {
+  const bool sign = negative && units != 0;
+  const std::int32_t bare_length = integer_digits + 1 + decimals;
+  // "0" before the point when a column is free for it, beside the one kept
+  // for a sign.
+  const bool leading_zero = integer_digits == 0 && width - bare_length >= (negative ? 2 : 1);
+  const std::int32_t length = bare_length + (leading_zero ? 1 : 0) + (sign ? 1 : 0);
+  if (length > width) {
     detail::fill(field, width, '*');
     return;
   }
-  const std::int32_t text_start = width - length;
-  detail::fill(field, text_start, ' ');
-  std::memcpy(field + text_start, begin, static_cast<std::size_t>(length));
-  if (sign) {
-    field[text_start - 1] = '-';
+
+  detail::fill(field, width, ' ');
+  char* text = field + width;
+  if (e >= 0) {
+    text -= decimals;
+    detail::fill(text, decimals, '0');
+  } else {
+    text = detail::put_last_digits(units, decimals, text);
   }
+  *--text = '.';
+  if (integer_digits != 0) {
+    text = detail::put_digits(units, text);
+  } else if (leading_zero) {
+    *--text = '0';
+  }
+  if (sign) text[-1] = '-';
 }
 
 }  // namespace brisol::records

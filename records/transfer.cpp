@@ -1,10 +1,11 @@
 #include "records/transfer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
+#include "records/field_text.h"
 #include "records/integer_field.h"
-#include "records/layout.h"
 #include "records/real_field.h"
 #include "records/record_reader.h"
 #include "records/record_writer.h"
@@ -22,53 +23,85 @@ namespace error = runtime::error;
 struct Statement {
   bool writing = false;
   HandleSlot* slot = nullptr;
-  LayoutScanner layout;
+  const CompiledLayout* layout = nullptr;
+  int items = 0;                  // items transferred so far: the next field
   std::size_t record_length = 0;  // of the record read
 };
 
 Statement statement;
 
+// An item of a written record as its bits: two items give the same field
+// text exactly when their kinds and bits are equal.
+struct Item {
+  FieldKind kind = FieldKind::kInteger;
+  std::uint32_t bits = 0;
+  bool operator==(const Item&) const = default;
+};
+
+// What the fields of the record buffer hold since the last write statement.
+// The program writes every result record twice, to the console and to the
+// result file, from the same items under the same layout, and nothing
+// touches the record buffer in between: the console write sends columns
+// 2 onwards as they are, the result-file write puts CR LF after the record,
+// beyond every column of its layout. So the second statement finds each
+// field already holding the text of its item, and editing it again would
+// write the very same bytes; the field is kept. Any record read, another
+// layout or an item with other bits edits the field as usual.
+//
+// `layout` is the layout of the record in the buffer, or nullptr when the
+// buffer holds anything else; for each of its first `fields` fields,
+// `items` holds the item whose text stands in its columns, with the skips
+// before it blank.
+struct BuiltRecord {
+  const CompiledLayout* layout = nullptr;
+  int fields = 0;
+  Item items[CompiledLayout::kMaxFields];
+};
+
+BuiltRecord built;
+
 void raise_if(error::Number number) {
   if (number != error::kNone) runtime::raise_runtime_error(number);
 }
 
-// A column skip writes blanks into the columns it passes, so a written
-// record is blank wherever no field stands. Only the columns a record uses
-// are touched, however large the record buffer is.
-void blank_skipped_columns(const ColumnSkip& skip) {
+// Blanks the columns that skips pass over. Only the columns a record uses
+// are touched, however large the record buffer is: a skip after the last
+// field may reach beyond the buffer, which holds no column there.
+void blank(const BlankColumns& columns) {
   const runtime::RecordBuffer& buffer = runtime::record_buffer();
-  const auto first = static_cast<std::size_t>(skip.first_column - 1);
+  const auto first = static_cast<std::size_t>(columns.first_column - 1);
   if (first >= buffer.capacity) return;
-  const std::size_t count = std::min(static_cast<std::size_t>(skip.count), buffer.capacity - first);
-  std::memset(buffer.data + first, ' ', count);
+  const std::size_t count =
+      std::min(static_cast<std::size_t>(columns.count), buffer.capacity - first);
+  detail::fill(buffer.data + first, static_cast<std::int32_t>(count), ' ');
 }
 
-// Carries out the layout up to the next field; on a write, every skip on the
-// way blanks its columns. Returns false at the end of the layout.
-bool next_field() {
-  for (;;) {
-    switch (statement.layout.next()) {
-      case LayoutScanner::Step::kField: return true;
-      case LayoutScanner::Step::kSkip:
-        if (statement.writing) blank_skipped_columns(statement.layout.skip());
-        break;
-      case LayoutScanner::Step::kEnd: return false;
-    }
+// The next field of a written record, checked against the record size,
+// with the skips before it carried out; nullptr when the layout has no
+// field left, or when the field already holds `item`'s text (see
+// BuiltRecord). "(3(I9,1X),2(F13.5,1X))" with size 19 has YEAR end in column
+// 19 and JDMID begin in column 21, beyond it: error 2532 at the third item.
+// The skips before a field that fits lie within the size and the buffer.
+char* field_for(Item item, const CompiledField*& compiled) {
+  const CompiledLayout& layout = *statement.layout;
+  const int index = statement.items;
+  if (index >= layout.field_count()) return nullptr;
+  compiled = &layout.field(index);
+  ++statement.items;
+  const runtime::RecordBuffer& buffer = runtime::record_buffer();
+  if (compiled->last_column > static_cast<std::int64_t>(buffer.size)) {
+    runtime::raise_runtime_error(compiled->field.first_column > static_cast<std::int64_t>(buffer.size)
+                                     ? error::kFieldBeginsBeyondRecord
+                                     : error::kFieldEndsBeyondRecord);
   }
-}
-
-// The next field of a written record, checked against the record size:
-// "(3(I9,1X),2(F13.5,1X))" with size 19 has YEAR end in column 19 and JDMID
-// begin in column 21, beyond it.
-char* next_output_field() {
-  if (!next_field()) return nullptr;
-  const Field& field = statement.layout.field();
-  const std::int64_t size = runtime::record_buffer().size;
-  if (field.first_column > size) runtime::raise_runtime_error(error::kFieldBeginsBeyondRecord);
-  if (std::int64_t{field.first_column} + field.width - 1 > size) {
-    runtime::raise_runtime_error(error::kFieldEndsBeyondRecord);
-  }
-  return runtime::record_buffer().data + (field.first_column - 1);
+  const bool kept = index < built.fields && built.items[index] == item;
+  if (index >= built.fields) built.fields = index + 1;
+  if (kept) return nullptr;
+  built.items[index] = item;
+  char* const columns = buffer.data;
+  const BlankColumns& skips = compiled->blanks_before;
+  detail::fill(columns + (skips.first_column - 1), skips.count, ' ');
+  return columns + (compiled->field.first_column - 1);
 }
 
 }  // namespace
@@ -81,32 +114,40 @@ void connect_statement(std::uint16_t statement_number, std::int32_t unit,
 }
 
 void begin_read(std::uint16_t statement_number, std::int32_t unit_number,
-                std::string_view layout) {
+                const CompiledLayout& layout) {
   runtime::begin_statement(statement_number);
   Unit* unit = runtime::find_unit(unit_number);
   if (unit == nullptr) runtime::raise_runtime_error(error::kOpenFailed);
   statement.writing = false;
   statement.slot = &opened_slot(*unit);
-  statement.layout.start(layout);
+  statement.layout = &layout;
+  statement.items = 0;
+  built.layout = nullptr;  // the record read takes the buffer
   const runtime::RecordBuffer& buffer = runtime::record_buffer();
   raise_if(read_record(statement.slot->handle, buffer.data, buffer.size, statement.record_length));
 }
 
 void read_item(std::int32_t& value) {
-  if (!next_field()) return;
-  const Field& field = statement.layout.field();
-  // Columns beyond the end of the record read as blanks.
-  char text[64];
-  const auto width = std::min<std::int32_t>(field.width, sizeof text);
+  const CompiledLayout& layout = *statement.layout;
+  if (statement.items >= layout.field_count()) return;
+  const Field& field = layout.field(statement.items++).field;
   const char* record = runtime::record_buffer().data;
-  for (std::int32_t i = 0; i < width; ++i) {
-    const auto column = static_cast<std::size_t>(field.first_column - 1 + i);
-    text[i] = column < statement.record_length ? record[column] : ' ';
+  const auto first = static_cast<std::size_t>(field.first_column - 1);
+  char text[64];
+  const std::size_t count = std::min(static_cast<std::size_t>(field.width), sizeof text);
+  if (first + count <= statement.record_length) {
+    // The whole field lies within the record: read it where it stands.
+    raise_if(read_integer_field(record + first, static_cast<std::int32_t>(count), value));
+    return;
   }
-  raise_if(read_integer_field(text, width, value));
+  // Columns beyond the end of the record read as blanks.
+  for (std::size_t i = 0; i < count; ++i) {
+    text[i] = first + i < statement.record_length ? record[first + i] : ' ';
+  }
+  raise_if(read_integer_field(text, static_cast<std::int32_t>(count), value));
 }
 
-void begin_write(std::uint16_t statement_number, std::int32_t unit, std::string_view layout) {
+void begin_write(std::uint16_t statement_number, std::int32_t unit, const CompiledLayout& layout) {
   runtime::begin_statement(statement_number);
   if (unit < 0) unit = kConsoleUnit;
   if (unit == kConsoleUnit) {
@@ -117,20 +158,26 @@ void begin_write(std::uint16_t statement_number, std::int32_t unit, std::string_
     statement.slot = slot;
   }
   statement.writing = true;
-  statement.layout.start(layout);
+  statement.layout = &layout;
+  statement.items = 0;
+  if (built.layout != &layout) {
+    built.layout = &layout;
+    built.fields = 0;
+  }
 }
 
 void write_item(std::int32_t value) {
-  char* field = next_output_field();
+  const CompiledField* compiled = nullptr;
+  char* field = field_for({FieldKind::kInteger, static_cast<std::uint32_t>(value)}, compiled);
   if (field == nullptr) return;
-  write_integer_field(field, statement.layout.field().width, value);
+  write_integer_field(field, compiled->field.width, value);
 }
 
 void write_item(float value) {
-  char* field = next_output_field();
+  const CompiledField* compiled = nullptr;
+  char* field = field_for({FieldKind::kReal, std::bit_cast<std::uint32_t>(value)}, compiled);
   if (field == nullptr) return;
-  const Field& layout_field = statement.layout.field();
-  write_real_field(field, layout_field.width, layout_field.decimals, value);
+  write_real_field(field, compiled->field.width, compiled->field.decimals, value);
 }
 
 void end_transfer() {
@@ -138,8 +185,12 @@ void end_transfer() {
   // The rest of the layout, up to a field that gets no item or the end:
   // "1X" after the last field still belongs to the record, which makes the
   // result record 58 columns.
-  (void)next_field();
-  const auto length = static_cast<std::size_t>(statement.layout.record_length());
+  const CompiledLayout& layout = *statement.layout;
+  blank(layout.blanks_at_finish(statement.items));
+  const auto length = static_cast<std::size_t>(layout.record_length_at_finish(statement.items));
+  // The line end put after the record may fall on the columns of fields this
+  // statement did not reach.
+  built.fields = std::min(built.fields, statement.items);
   raise_if(write_record(*statement.slot, runtime::record_buffer().data, length));
 }
 

@@ -6,17 +6,20 @@
 #include <cstdint>
 #include <string_view>
 
+#include "records/layout.h"
+
 namespace brisol::records {
 
 void connect_statement(std::uint16_t statement, std::int32_t unit, std::string_view file_name,
                        std::string_view status, std::string_view form);
 
 // Makes the next record of `unit` the current record, laid out by `layout`.
-void begin_read(std::uint16_t statement, std::int32_t unit, std::string_view layout);
+// The layout must stay alive to the end of the statement.
+void begin_read(std::uint16_t statement, std::int32_t unit, const CompiledLayout& layout);
 void read_item(std::int32_t& value);
 
 // Starts an all-blank record for `unit`; a negative unit is the console.
-void begin_write(std::uint16_t statement, std::int32_t unit, std::string_view layout);
+void begin_write(std::uint16_t statement, std::int32_t unit, const CompiledLayout& layout);
 void write_item(std::int32_t value);
 void write_item(float value);
 
