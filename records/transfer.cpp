@@ -26,6 +26,9 @@ struct Statement {
   const CompiledLayout* layout = nullptr;
   int items = 0;                  // items transferred so far: the next field
   std::size_t record_length = 0;  // of the record read
+  // The record buffer, taken at the start of the statement.
+  char* record = nullptr;
+  std::int64_t size = 0;
 };
 
 Statement statement;
@@ -76,6 +79,12 @@ void blank(const BlankColumns& columns) {
   detail::fill(buffer.data + first, static_cast<std::int32_t>(count), ' ');
 }
 
+[[noreturn]] void raise_beyond_record_size(const CompiledField& compiled) {
+  runtime::raise_runtime_error(compiled.field.first_column > statement.size
+                                   ? error::kFieldBeginsBeyondRecord
+                                   : error::kFieldEndsBeyondRecord);
+}
+
 // The next field of a written record, checked against the record size,
 // with the skips before it carried out; nullptr when the layout has no
 // field left, or when the field already holds `item`'s text (see
@@ -83,25 +92,20 @@ void blank(const BlankColumns& columns) {
 // 19 and JDMID begin in column 21, beyond it: error 2532 at the third item.
 // The skips before a field that fits lie within the size and the buffer.
 char* field_for(Item item, const CompiledField*& compiled) {
-  const CompiledLayout& layout = *statement.layout;
   const int index = statement.items;
-  if (index >= layout.field_count()) return nullptr;
-  compiled = &layout.field(index);
+  if (index >= statement.layout->field_count()) return nullptr;
+  compiled = &statement.layout->field(index);
   ++statement.items;
-  const runtime::RecordBuffer& buffer = runtime::record_buffer();
-  if (compiled->last_column > static_cast<std::int64_t>(buffer.size)) {
-    runtime::raise_runtime_error(compiled->field.first_column > static_cast<std::int64_t>(buffer.size)
-                                     ? error::kFieldBeginsBeyondRecord
-                                     : error::kFieldEndsBeyondRecord);
+  if (compiled->last_column > statement.size) raise_beyond_record_size(*compiled);
+  if (index < built.fields) {
+    if (built.items[index] == item) return nullptr;
+  } else {
+    built.fields = index + 1;
   }
-  const bool kept = index < built.fields && built.items[index] == item;
-  if (index >= built.fields) built.fields = index + 1;
-  if (kept) return nullptr;
   built.items[index] = item;
-  char* const columns = buffer.data;
   const BlankColumns& skips = compiled->blanks_before;
-  detail::fill(columns + (skips.first_column - 1), skips.count, ' ');
-  return columns + (compiled->field.first_column - 1);
+  detail::fill(statement.record + (skips.first_column - 1), skips.count, ' ');
+  return statement.record + (compiled->field.first_column - 1);
 }
 
 }  // namespace
@@ -160,6 +164,8 @@ void begin_write(std::uint16_t statement_number, std::int32_t unit, const Compil
   statement.writing = true;
   statement.layout = &layout;
   statement.items = 0;
+  statement.record = runtime::record_buffer().data;
+  statement.size = runtime::record_buffer().size;
   if (built.layout != &layout) {
     built.layout = &layout;
     built.fields = 0;
