@@ -1,7 +1,7 @@
 #include "driver/brisol.h"
-#include "host/posix_host.h"
+#include "host/os.h"
 
 int main(int argc, char** argv) {
-  brisol::host::posix_host().set_arguments(argc, argv);
+  brisol::host::set_program_arguments(argc, argv);
   brisol::BRISOL();
 }

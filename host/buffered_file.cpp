@@ -1,44 +1,80 @@
 #include "host/buffered_file.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <climits>
 #include <cstring>
+#include <limits>
 #include <new>
 
-namespace brisol::host {
+#include "host/write_all.h"
 
-BufferedFile* BufferedFile::create(int fd) { return new (std::nothrow) BufferedFile(fd); }
+namespace brisol::host {
+namespace {
+
+// The most one call asks of the system.
+constexpr std::size_t kLargestTransfer = std::numeric_limits<std::int32_t>::max();
+
+}  // namespace
+
+BufferedFile* BufferedFile::create(Descriptor descriptor, bool cached) {
+  void* memory = os().allocate(sizeof(BufferedFile));
+  if (memory == nullptr) return nullptr;
+  return new (memory) BufferedFile(descriptor, cached);
+}
+
+void BufferedFile::destroy(BufferedFile* file) {
+  if (file == nullptr) return;
+  file->~BufferedFile();
+  os().release(file);
+}
 
 std::int64_t BufferedFile::refill() {
-  ssize_t got;
-  do {
-    got = ::pread(fd_, buffer_, kBufferSize, static_cast<off_t>(position_));
-  } while (got < 0 && errno == EINTR);
-  if (got < 0) return -1;
-  if (got == 0) return 0;  // the end of the file; what is buffered stays valid
-  buffer_offset_ = position_;
-  buffered_ = static_cast<std::size_t>(got);
+  if (position_ == known_end_) return 0;
+  const std::int64_t got = os().read_at(descriptor_, cache_, kCacheSize, position_);
+  if (got < 0) return got;
+  if (got == 0) {
+    // At the end of the file what is cached stays valid.
+    known_end_ = position_;
+    return 0;
+  }
+  cache_offset_ = position_;
+  cached_bytes_ = static_cast<std::size_t>(got);
   return got;
 }
 
-std::int64_t BufferedFile::read(void* buffer, std::size_t count) {
-  count = std::min<std::size_t>(count, SSIZE_MAX);
-  auto* out = static_cast<unsigned char*>(buffer);
+std::int64_t BufferedFile::read_uncached(unsigned char* out, std::size_t count) {
   std::size_t done = 0;
   while (done < count) {
-    const std::int64_t buffer_end = buffer_offset_ + static_cast<std::int64_t>(buffered_);
-    if (position_ < buffer_offset_ || position_ >= buffer_end) {
+    const std::int64_t got =
+        os().read_at(descriptor_, out + done, count - done, position_ + static_cast<std::int64_t>(done));
+    if (got < 0) return -1;
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  position_ += static_cast<std::int64_t>(done);
+  return static_cast<std::int64_t>(done);
+}
+
+std::int64_t BufferedFile::read(void* buffer, std::size_t count) {
+  count = std::min(count, kLargestTransfer);
+  auto* out = static_cast<unsigned char*>(buffer);
+  if (!cached_) return read_uncached(out, count);
+  const std::int64_t start = position_;
+  std::size_t done = 0;
+  while (done < count) {
+    const std::int64_t cache_end = cache_offset_ + static_cast<std::int64_t>(cached_bytes_);
+    if (position_ < cache_offset_ || position_ >= cache_end) {
       const std::int64_t got = refill();
-      if (got < 0) return done == 0 ? -1 : static_cast<std::int64_t>(done);
+      if (got < 0) {
+        // The read fails as a whole, whichever part of it was cached.
+        position_ = start;
+        return -1;
+      }
       if (got == 0) break;  // end of file
       continue;
     }
-    const auto at = static_cast<std::size_t>(position_ - buffer_offset_);
-    const std::size_t take = std::min(count - done, buffered_ - at);
-    std::memcpy(out + done, buffer_ + at, take);
+    const auto at = static_cast<std::size_t>(position_ - cache_offset_);
+    const std::size_t take = std::min(count - done, cached_bytes_ - at);
+    std::memcpy(out + done, cache_ + at, take);
     done += take;
     position_ += static_cast<std::int64_t>(take);
   }
@@ -46,56 +82,55 @@ std::int64_t BufferedFile::read(void* buffer, std::size_t count) {
 }
 
 std::int64_t BufferedFile::write(const void* buffer, std::size_t count) {
-  count = std::min<std::size_t>(count, SSIZE_MAX);
-  const auto* bytes = static_cast<const unsigned char*>(buffer);
-  std::size_t done = 0;
-  while (done < count) {
-    const ssize_t put = ::pwrite(fd_, bytes + done, count - done,
-                                 static_cast<off_t>(position_ + static_cast<std::int64_t>(done)));
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) break;
-    done += static_cast<std::size_t>(put);
+  count = std::min(count, kLargestTransfer);
+  if (system_position_ != position_) {
+    if (os().seek(descriptor_, position_, SeekFrom::kStart) != position_) {
+      system_position_ = -1;
+      return -1;
+    }
+    system_position_ = position_;
   }
-  if (done == 0 && count > 0) return -1;
-  update_buffer(position_, bytes, done);
+  const auto* bytes = static_cast<const unsigned char*>(buffer);
+  const std::size_t done = write_all(descriptor_, bytes, count);
+  known_end_ = -1;
+  update_cache(position_, bytes, done);
   position_ += static_cast<std::int64_t>(done);
+  system_position_ = position_;
+  if (done == 0 && count > 0) return -1;
   return static_cast<std::int64_t>(done);
 }
 
-void BufferedFile::update_buffer(std::int64_t offset, const unsigned char* bytes,
-                                 std::size_t count) {
-  // Only the overlap of [offset, offset + count) with the buffered range
-  // changes; bytes written beyond the buffered range are read from the file
-  // when they are wanted.
-  const std::int64_t buffer_end = buffer_offset_ + static_cast<std::int64_t>(buffered_);
-  const std::int64_t begin = std::max(offset, buffer_offset_);
-  const std::int64_t end = std::min(offset + static_cast<std::int64_t>(count), buffer_end);
+void BufferedFile::update_cache(std::int64_t offset, const unsigned char* bytes, std::size_t count) {
+  // Only the overlap of [offset, offset + count) with the cached range
+  // changes; bytes written beyond it are read from the file when wanted.
+  const std::int64_t cache_end = cache_offset_ + static_cast<std::int64_t>(cached_bytes_);
+  const std::int64_t begin = std::max(offset, cache_offset_);
+  const std::int64_t end = std::min(offset + static_cast<std::int64_t>(count), cache_end);
   if (begin >= end) return;
-  std::memcpy(buffer_ + (begin - buffer_offset_), bytes + (begin - offset),
+  std::memcpy(cache_ + (begin - cache_offset_), bytes + (begin - offset),
               static_cast<std::size_t>(end - begin));
 }
 
-std::int64_t BufferedFile::seek(std::int64_t offset, Whence whence) {
+std::int64_t BufferedFile::seek(std::int64_t offset, bool from_current) {
   std::int64_t target = offset;
-  if (whence == Whence::kCurrent && __builtin_add_overflow(position_, offset, &target)) {
-    errno = EOVERFLOW;
-    return -1;
+  if (from_current) {
+    // The position is never negative, so only a move forward can overflow.
+    if (offset > 0 && position_ > std::numeric_limits<std::int64_t>::max() - offset) return -1;
+    target = position_ + offset;
   }
-  if (target < 0) {
-    errno = EINVAL;
-    return -1;
-  }
+  if (target < 0) return -1;
   position_ = target;
   return position_;
 }
 
 bool BufferedFile::truncate(std::int64_t size) {
-  if (size < 0 || ::ftruncate(fd_, static_cast<off_t>(size)) != 0) return false;
-  // Buffered bytes at or beyond the new end are gone from the file.
-  if (buffer_offset_ >= size) {
-    buffered_ = 0;
+  if (size < 0 || !os().truncate(descriptor_, size)) return false;
+  known_end_ = -1;
+  // Cached bytes at or beyond the new end are gone from the file.
+  if (cache_offset_ >= size) {
+    cached_bytes_ = 0;
   } else {
-    buffered_ = std::min(buffered_, static_cast<std::size_t>(size - buffer_offset_));
+    cached_bytes_ = std::min(cached_bytes_, static_cast<std::size_t>(size - cache_offset_));
   }
   return true;
 }

@@ -1,54 +1,74 @@
-// An open regular file with a position of its own and a read buffer.
+// An open regular file with a position of its own and a read cache.
 //
 // Records are read a few bytes at a time (a look-ahead of 82 bytes, single
 // bytes of a long record, a move to the next record); serving them from a
-// 64 KiB buffer filled with pread() keeps that to one system call per 64 KiB.
-// A move of the position is only arithmetic. Writes go straight to the file
-// at the position and update the buffered copy, so a read never returns
-// stale bytes. This holds as long as nothing else writes the file while it
-// is open, which is the case for the files of a run.
+// 64 KiB cache filled with one read_at keeps that to one system call per
+// 64 KiB. A move of the position is only arithmetic. Writes go to the file
+// at the position and update the cached copy, so a read never returns bytes
+// this file has overwritten.
+//
+// Bytes written through another descriptor of the same file are not seen in
+// the cache: a file that is also one of the standard streams (the console
+// writes into it) is therefore read uncached, every read from the file as it
+// is then. Another process writing the file during a run may still go
+// unseen.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-#include "host/host.h"
+#include "host/os.h"
 
 namespace brisol::host {
 
 class BufferedFile {
  public:
-  static constexpr std::size_t kBufferSize = 64 * 1024;
+  static constexpr std::size_t kCacheSize = 64 * 1024;
 
-  // Takes charge of the open descriptor `fd` (but does not close it), at
-  // position 0. nullptr when there is no memory for the buffer.
-  static BufferedFile* create(int fd);
+  // Takes charge of the open descriptor `descriptor` (but does not close
+  // it), at position 0, in memory of the system layer. nullptr when that
+  // memory is refused.
+  static BufferedFile* create(Descriptor descriptor, bool cached);
+  static void destroy(BufferedFile* file);
   BufferedFile(const BufferedFile&) = delete;
   BufferedFile& operator=(const BufferedFile&) = delete;
 
-  int fd() const { return fd_; }
+  Descriptor descriptor() const { return descriptor_; }
 
-  // As Host::read, write, seek and truncate.
+  // Reads up to `count` bytes at the position: fewer only at the end of the
+  // file. -1 when a read of the system fails; the position then stays.
   std::int64_t read(void* buffer, std::size_t count);
+  // Writes the `count` bytes at the position: the number written, fewer
+  // when a write of the system failed after some; -1 when none was written.
   std::int64_t write(const void* buffer, std::size_t count);
-  std::int64_t seek(std::int64_t offset, Whence whence);
+  // The new position, or -1 (a position before the start, or an overflow).
+  std::int64_t seek(std::int64_t offset, bool from_current);
   bool truncate(std::int64_t size);
 
  private:
-  explicit BufferedFile(int fd) : fd_(fd) {}
+  BufferedFile(Descriptor descriptor, bool cached) : descriptor_(descriptor), cached_(cached) {}
 
-  // Fills the buffer with the bytes at the position; the number of bytes
-  // now buffered there, 0 at the end of the file, -1 on failure.
+  std::int64_t read_uncached(unsigned char* out, std::size_t count);
+  // Fills the cache with the bytes at the position: the number of bytes now
+  // cached there, 0 at the end of the file, -1 on failure.
   std::int64_t refill();
-  // Puts the `count` bytes just written at `offset` into the buffered copy
+  // Puts the `count` bytes just written at `offset` into the cached copy
   // where it holds those offsets.
-  void update_buffer(std::int64_t offset, const unsigned char* bytes, std::size_t count);
+  void update_cache(std::int64_t offset, const unsigned char* bytes, std::size_t count);
 
-  int fd_;
+  Descriptor descriptor_;
+  bool cached_;
   std::int64_t position_ = 0;
-  std::int64_t buffer_offset_ = 0;  // file offset of buffer_[0]
-  std::size_t buffered_ = 0;        // valid bytes in buffer_
-  unsigned char buffer_[kBufferSize];
+  // Where the descriptor's own file position is, as far as known (-1: not
+  // known). A write moves it there first only when it is elsewhere.
+  std::int64_t system_position_ = 0;
+  // Where a fill of the cache last found the end of the file (-1: not
+  // known): reads there end without asking the system again, until a write
+  // or cut of this file moves the end.
+  std::int64_t known_end_ = -1;
+  std::int64_t cache_offset_ = 0;  // file offset of cache_[0]
+  std::size_t cached_bytes_ = 0;   // valid bytes in cache_
+  unsigned char cache_[kCacheSize];
 };
 
 }  // namespace brisol::host

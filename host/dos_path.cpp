@@ -1,12 +1,9 @@
 #include "host/dos_path.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
+#include <cstring>
 
-#include <cstdlib>
-#include <string>
-#include <string_view>
-#include <vector>
+#include "host/os.h"
+#include "host/os_block.h"
 
 namespace brisol::host {
 namespace {
@@ -26,90 +23,107 @@ bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
 }
 
 // The directory that stands for drive `letter` (upper case): the value of
-// BRISOL_DRIVE_<letter> when it is set and not empty, else "." for drive C.
-// False when the drive does not exist.
-bool drive_root(char letter, std::string& root) {
-  const char name[] = {'B', 'R', 'I', 'S', 'O', 'L', '_', 'D', 'R', 'I', 'V', 'E', '_', letter, '\0'};
-  const char* value = std::getenv(name);
-  if (value != nullptr && value[0] != '\0') {
-    root = value;
-    return true;
-  }
-  if (letter == 'C') {
-    root = ".";
-    return true;
-  }
-  return false;
-}
-
-// `directory` followed by `name`, with one "/" between them.
-std::string joined(const std::string& directory, std::string_view name) {
-  std::string path = directory;
-  if (path.empty() || path.back() != '/') path += '/';
-  path += name;
-  return path;
-}
-
-// The root followed by the resolved components: "./VELM/CALTEST.PRN".
-std::string path_below(const std::string& root, const std::vector<std::string>& names) {
-  std::string path = root;
-  for (const std::string& name : names) path = joined(path, name);
-  return path;
-}
-
-bool entry_exists(const std::string& path) {
-  struct stat status {};
-  return ::lstat(path.c_str(), &status) == 0;
-}
-
-// The name under which `component` is found in `directory`: the name itself
-// when an entry of exactly that name exists; otherwise the entry equal to it
-// without regard to letter case, the bytewise first when there are several
-// ("Velm" before "vELM"); otherwise `component` as written.
-std::string name_on_disk(const std::string& directory, std::string_view component) {
-  if (entry_exists(joined(directory, component))) return std::string(component);
-  std::string found;
-  if (DIR* stream = ::opendir(directory.c_str())) {
-    while (const dirent* entry = ::readdir(stream)) {
-      const std::string_view name = entry->d_name;
-      if (!equal_ignoring_ascii_case(name, component)) continue;
-      if (found.empty() || name < found) found = name;
+// the first environment entry BRISOL_DRIVE_<letter> when it is not empty,
+// else "." for drive C; an empty view when the drive does not exist.
+std::string_view drive_root(char letter) {
+  const char prefix[] = {'B', 'R', 'I', 'S', 'O', 'L', '_', 'D', 'R', 'I', 'V', 'E', '_', letter, '='};
+  if (const char* const* entry = os().environment()) {
+    for (; *entry != nullptr; ++entry) {
+      if (std::strncmp(*entry, prefix, sizeof prefix) != 0) continue;
+      const char* value = *entry + sizeof prefix;
+      if (value[0] != '\0') return value;
+      break;
     }
-    ::closedir(stream);
   }
-  if (found.empty()) return std::string(component);
-  return found;
+  if (letter == 'C') return ".";
+  return {};
+}
+
+// Appends "/" and `name` to the directory in `path`; the "/" is left out
+// when the directory already ends in one.
+void append_component(OsText& path, std::string_view name) {
+  if (path.length() == 0 || path.view().back() != '/') path.append("/");
+  path.append(name);
+}
+
+// Appends the name under which `component` is found in the directory
+// `path` holds: the name itself when an entry of exactly that name exists;
+// otherwise the entry equal to it without regard to letter case, the
+// bytewise first when there are several ("Velm" before "vELM"); otherwise
+// `component` as written. A name found has the length of `component`, so
+// it takes the place the component was written to.
+void append_name_on_disk(OsText& path, std::string_view component) {
+  const std::size_t directory_length = path.length();
+  append_component(path, component);
+  if (os().entry_exists(path.c_str())) return;
+
+  const std::size_t name_at = path.length() - component.size();
+  path.cut(directory_length);
+  Directory* listing = os().open_directory(path.c_str());
+  append_component(path, component);
+  if (listing == nullptr) return;
+  bool found = false;
+  while (const char* entry = os().next_entry(listing)) {
+    const std::string_view name(entry, std::strlen(entry));
+    if (!equal_ignoring_ascii_case(name, component)) continue;
+    if (found && name >= path.view().substr(name_at)) continue;
+    std::memcpy(path.data() + name_at, name.data(), name.size());
+    found = true;
+  }
+  os().close_directory(listing);
+}
+
+// Drops the last component of `path`, never the root's own `root_length`
+// characters: "./VELM/X" becomes "./VELM", "./VELM" becomes ".".
+void drop_last_component(OsText& path, std::size_t root_length) {
+  std::size_t cut = path.length();
+  while (cut > root_length && path.view()[cut - 1] != '/') --cut;
+  if (cut > root_length) --cut;  // the "/" before the component
+  path.cut(cut < root_length ? root_length : cut);
 }
 
 }  // namespace
 
-bool to_host_path(std::string_view path, std::string& host_path) {
-  if (path.size() < 2 || !is_ascii_letter(path[0]) || path[1] != ':') {
-    host_path = path;
-    return true;
-  }
-  std::string root;
-  if (!drive_root(ascii_upper(path[0]), root)) return false;
-
-  // Components resolved so far, below the root. For example
-  // "c:\velm\..\..\Data\x" resolves to the root's "Data/x": ".." at the
-  // root stays at the root.
-  std::vector<std::string> resolved;
-  std::size_t begin = 2;
-  while (begin <= path.size()) {
-    std::size_t end = begin;
-    while (end < path.size() && !is_separator(path[end])) ++end;
-    const std::string_view component = path.substr(begin, end - begin);
-    begin = end + 1;
-    if (component.empty() || component == ".") continue;
-    if (component == "..") {
-      if (!resolved.empty()) resolved.pop_back();
-    } else {
-      resolved.push_back(name_on_disk(path_below(root, resolved), component));
+HostPath::HostPath(std::string_view path) {
+  const bool dos_path = path.size() >= 2 && is_ascii_letter(path[0]) && path[1] == ':';
+  std::string_view root;
+  if (dos_path) {
+    root = drive_root(ascii_upper(path[0]));
+    if (root.empty()) {
+      outcome_ = Outcome::kNoSuchDrive;
+      return;
     }
   }
-  host_path = path_below(root, resolved);
-  return true;
+  // Every component takes at most its own characters and one "/", and the
+  // drive letter and colon give room for the first one.
+  OsText text(root.size() + path.size() + 1);
+  if (!text.ok()) return;
+  if (!dos_path) {
+    text.append(path);
+  } else {
+    text.append(root);
+    // For example "c:\velm\..\..\Data\x" resolves to the root's "Data/x":
+    // ".." at the root stays at the root.
+    std::size_t begin = 2;
+    while (begin <= path.size()) {
+      std::size_t end = begin;
+      while (end < path.size() && !is_separator(path[end])) ++end;
+      const std::string_view component = path.substr(begin, end - begin);
+      begin = end + 1;
+      if (component.empty() || component == ".") continue;
+      if (component == "..") {
+        drop_last_component(text, root.size());
+      } else {
+        append_name_on_disk(text, component);
+      }
+    }
+  }
+  text_ = text.take();
+  outcome_ = Outcome::kMapped;
+}
+
+HostPath::~HostPath() {
+  if (text_ != nullptr) os().release(text_);
 }
 
 }  // namespace brisol::host

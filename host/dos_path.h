@@ -13,13 +13,30 @@
 // Any other path is a host path and is used as it is.
 #pragma once
 
-#include <string>
+#include <cstddef>
 #include <string_view>
 
 namespace brisol::host {
 
-// Sets `host_path` to the host's path for `path`. Returns false when `path`
-// is a DOS path on a drive that does not exist.
-bool to_host_path(std::string_view path, std::string& host_path);
+// The host's path for one path of the program, in memory of the system
+// layer, held while the object lives.
+class HostPath {
+ public:
+  enum class Outcome { kMapped, kNoSuchDrive, kNoMemory };
+
+  explicit HostPath(std::string_view path);
+  ~HostPath();
+  HostPath(const HostPath&) = delete;
+  HostPath& operator=(const HostPath&) = delete;
+
+  Outcome outcome() const { return outcome_; }
+  bool ok() const { return outcome_ == Outcome::kMapped; }
+  // The zero-terminated path; only when ok().
+  const char* c_str() const { return text_; }
+
+ private:
+  char* text_ = nullptr;
+  Outcome outcome_ = Outcome::kNoMemory;
+};
 
 }  // namespace brisol::host

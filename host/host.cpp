@@ -1,32 +1,48 @@
 #include "host/host.h"
 
 #include <cstdlib>
-
-#include "host/posix_host.h"
+#include <cstring>
 
 namespace brisol::host {
-namespace {
 
-Host* current_host = nullptr;
+void* Host::allocate(std::size_t bytes) { return os().allocate(bytes); }
 
-}  // namespace
+void Host::release(void* block) { os().release(block); }
 
-Host& system() {
-  if (current_host == nullptr) current_host = &posix_host();
-  return *current_host;
+const char* const* Host::environment() { return os().environment(); }
+
+std::string_view Host::command_tail() {
+  const char* tail = os().command_tail();
+  if (tail == nullptr) return {};
+  return {tail, std::strlen(tail)};
 }
 
-void end_process(int status) {
-  system().terminate(status);
-  // A host's terminate never returns; should one do so, the process still
-  // must not go on.
+bool Host::has_coprocessor() { return os().has_coprocessor(); }
+
+void Host::set_floating_point_mode() { os().set_floating_point_mode(); }
+
+bool Host::give_back_memory() { return os().give_back_memory(); }
+
+bool Host::system_version(int& major, int& minor) { return os().system_version(major, minor); }
+
+bool Host::install_break_handler(BreakHandler handler) {
+  return os().install_break_handler(handler) != BreakInstall::kFailed;
+}
+
+bool Host::survive_failed_writes() { return os().survive_failed_writes(); }
+
+void Host::terminate(int status) {
+  os().exit(status);
+  // A system layer's exit never returns; should one do so, the process
+  // still must not go on.
   std::abort();
 }
 
-Host& use(Host& host) {
-  Host& previous = system();
-  current_host = &host;
-  return previous;
+Host& system() {
+  static Host host;
+  return host;
 }
+
+void end_process(int status) { system().terminate(status); }
 
 }  // namespace brisol::host

@@ -108,7 +108,10 @@ class Os {
   virtual void release(void* block) = 0;
 
   // The process.
-  // The descriptor of a standard stream; kNoDescriptor when it is not open.
+  // The descriptor of a standard stream; kNoDescriptor when the process has
+  // none. POSIX: always 0, 1 or 2, open or not (a call on a closed one
+  // fails), so that a file just opened can be told to have taken a standard
+  // stream's place; no system call.
   virtual Descriptor standard_stream(StandardStream stream) = 0;
   // The environment: "NAME=VALUE" entries in the system's order, ended by
   // nullptr; nullptr when there is none.

@@ -47,8 +47,12 @@ error::Number write_record(HandleSlot& slot, char* record, std::size_t length) {
   record[length + 1] = '\n';
   if (!wrote_all(host.write(slot.handle, record, length + 2), length + 2)) {
     // A file keeps only whole records: whatever part of this one reached it
-    // is cut off again.
-    if (slot.unit != kConsoleUnit) (void)host.truncate(slot.handle, slot.size);
+    // is cut off again. A failed cut is tried once more (a passing fault of
+    // the system); when that fails too the file keeps the part, and the
+    // report of the write is still the one given.
+    if (slot.unit != kConsoleUnit && !host.truncate(slot.handle, slot.size)) {
+      (void)host.truncate(slot.handle, slot.size);
+    }
     return error::kRecordWriteFailed;
   }
   slot.size += static_cast<std::int64_t>(length + 2);

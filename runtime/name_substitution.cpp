@@ -24,11 +24,12 @@ bool names_match(std::string_view entry_name, std::string_view file_name) {
 }  // namespace
 
 std::string_view substitute_name(std::string_view file_name) {
-  host::Host& host = host::system();
-  for (std::size_t index = 0;; ++index) {
-    const char* entry = host.environment_entry(index);
-    if (entry == nullptr) return file_name;
-    const std::string_view text(entry, std::strlen(entry));
+  // One walk over the entries, from the first.
+  const char* const* entries = host::system().environment();
+  if (entries == nullptr) return file_name;
+  for (const char* const* entry = entries;; ++entry) {
+    if (*entry == nullptr) return file_name;
+    const std::string_view text(*entry, std::strlen(*entry));
     const std::size_t equals = text.find('=');
     if (equals == text.npos) continue;
     if (!names_match(text.substr(0, equals), file_name)) continue;

@@ -21,7 +21,10 @@ void start_of_run() {
   // its default name.
   if (!host.has_coprocessor()) raise_routine_error(error::kNoCoprocessor);
   host.set_floating_point_mode();
+  // Neither call can fail on the hosts of the program; should one do so, the
+  // other still takes effect, and the run goes on as the system left it.
   (void)host.install_break_handler(on_keyboard_break);
+  (void)host.survive_failed_writes();
   set_messages_location(substitute_name(kDefaultMessagesFile).data());
 
   if (!host.give_back_memory()) raise_routine_error(error::kMemoryNotGivenBack);

@@ -33,7 +33,7 @@ bool redirect(int fd, const char* path, int flags) {
 }
 
 [[noreturn]] void run_child(const std::string& directory, const std::string& out_path,
-                            const std::string& err_path, host::Host& host,
+                            const std::string& err_path, host::Os& os,
                             const std::function<void()>& body) {
   if (!redirect(STDERR_FILENO, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC) ||
       !redirect(STDOUT_FILENO, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC) ||
@@ -45,7 +45,7 @@ bool redirect(int fd, const char* path, int flags) {
     [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, message, sizeof message - 1);
     ::_exit(kSetupFailed);
   }
-  host::use(host);
+  host::use_os(os);
   try {
     body();
   } catch (...) {
@@ -56,7 +56,7 @@ bool redirect(int fd, const char* path, int flags) {
 
 }  // namespace
 
-InProcessResult run_in_process(const std::string& directory, host::Host& host,
+InProcessResult run_in_process(const std::string& directory, host::Os& os,
                                std::function<void()> body) {
   InProcessResult result;
   const TempDir streams;
@@ -70,7 +70,7 @@ InProcessResult run_in_process(const std::string& directory, host::Host& host,
     ADD_FAILURE() << "fork: " << std::strerror(errno);
     return result;
   }
-  if (child == 0) run_child(directory, out_path, err_path, host, body);
+  if (child == 0) run_child(directory, out_path, err_path, os, body);
 
   int status = 0;
   pid_t waited;

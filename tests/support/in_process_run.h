@@ -1,15 +1,15 @@
-// Runs the program (or any piece of it) in a child process, on a host the
-// test chooses, and collects what it left on the standard streams.
+// Runs the program (or any piece of it) in a child process, on a system
+// layer the test chooses, and collects what it left on the standard streams.
 //
-//   FaultHost host;
-//   InProcessResult run = run_in_process(dir.path(), host, [] { brisol::BRISOL(); });
+//   FaultOs os;
+//   InProcessResult run = run_in_process(dir.path(), os, [] { brisol::BRISOL(); });
 //   EXPECT_EQ(run.exit_status, 255);
 #pragma once
 
 #include <functional>
 #include <string>
 
-#include "host/host.h"
+#include "host/os.h"
 
 namespace brisol::testing {
 
@@ -23,12 +23,12 @@ struct InProcessResult {
 
 // Forks. The child changes to `directory`, reads standard input from
 // /dev/null, writes standard output and standard error to private files
-// (outside `directory`), puts `host` in place with host::use() and calls
+// (outside `directory`), puts `os` in place with host::use_os() and calls
 // `body`; if `body` returns, the child exits with status 0 (126 if it threw,
 // 125 if the child could not be set up). The parent waits for the child and
 // returns what it did. Test assertions inside `body` do not reach the
 // parent: report through the exit status or the streams.
-InProcessResult run_in_process(const std::string& directory, host::Host& host,
+InProcessResult run_in_process(const std::string& directory, host::Os& os,
                                std::function<void()> body);
 
 }  // namespace brisol::testing

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -68,6 +69,8 @@ struct ChildSetup {
   int errors = -1;  // what becomes descriptor 2
   std::optional<rlim_t> file_size_limit;
   std::optional<rlim_t> address_space_limit;
+  std::optional<mode_t> umask;
+  bool interrupts_ignored = false;
 };
 
 [[noreturn]] void become_program(const ChildSetup& setup) {
@@ -82,6 +85,13 @@ struct ChildSetup {
   for (const int signal_number : {SIGINT, SIGPIPE, SIGXFSZ, SIGTERM, SIGQUIT, SIGHUP}) {
     sigaction(signal_number, &standard, nullptr);
   }
+  if (setup.interrupts_ignored) {
+    struct sigaction ignored {};
+    ignored.sa_handler = SIG_IGN;
+    sigemptyset(&ignored.sa_mask);
+    sigaction(SIGINT, &ignored, nullptr);
+  }
+  if (setup.umask) ::umask(*setup.umask);
   if (setup.directory != nullptr && ::chdir(setup.directory) != 0) ::_exit(126);
   if (::dup2(setup.input, 0) < 0) ::_exit(126);
   if (setup.output >= 0) {
@@ -124,12 +134,19 @@ class Descriptor {
 
 RunResult run_program(const RunOptions& options) {
   RunResult result;
-  if (options.interrupt_after_console_bytes && options.console != ConsoleMode::kCaptured) {
+  const bool piped_console = options.console == ConsoleMode::kNonBlockingPipe ||
+                             options.console == ConsoleMode::kBrokenPipe ||
+                             options.interrupt_after_console_bytes.has_value();
+  if (options.interrupt_after_console_bytes && options.console != ConsoleMode::kCaptured &&
+      options.console != ConsoleMode::kNonBlockingPipe) {
     ADD_FAILURE() << "an interrupted run needs a captured console";
     return result;
   }
 
-  std::string program = BRISOL_BINARY;
+  // BRISOL_TEST_PROGRAM names another build to run the same tests on, such
+  // as an older one, to see a test fail before its fix.
+  const char* other_program = std::getenv("BRISOL_TEST_PROGRAM");
+  std::string program = other_program != nullptr && other_program[0] != '\0' ? other_program : BRISOL_BINARY;
   std::vector<std::string> arguments{program};
   arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());
   std::vector<std::string> environment = options.environment;
@@ -142,13 +159,15 @@ RunResult run_program(const RunOptions& options) {
   if (!options.working_directory.empty()) setup.directory = options.working_directory.c_str();
   setup.file_size_limit = options.file_size_limit;
   setup.address_space_limit = options.address_space_limit;
+  setup.umask = options.umask;
+  setup.interrupts_ignored = options.interrupts_ignored;
 
   Descriptor input(::open("/dev/null", O_RDONLY | O_CLOEXEC));
   Descriptor errors(anonymous_file());
   Descriptor console_file;
   Descriptor pipe_read;
   Descriptor pipe_write;
-  if (options.interrupt_after_console_bytes || options.console == ConsoleMode::kBrokenPipe) {
+  if (piped_console) {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0) {
       ADD_FAILURE() << "pipe: " << std::strerror(errno);
@@ -160,6 +179,16 @@ RunResult run_program(const RunOptions& options) {
     // Nobody will read a broken pipe: its reading end is gone before the
     // program starts (the child's copy is closed with close-on-exec).
     if (options.console == ConsoleMode::kBrokenPipe) pipe_read.reset();
+    if (options.console == ConsoleMode::kNonBlockingPipe &&
+        ::fcntl(ends[1], F_SETFL, ::fcntl(ends[1], F_GETFL) | O_NONBLOCK) != 0) {
+      ADD_FAILURE() << "fcntl: " << std::strerror(errno);
+      return result;
+    }
+  } else if (options.console == ConsoleMode::kReadWriteFile) {
+    std::string path = options.console_file;
+    if (!options.working_directory.empty()) path = options.working_directory + "/" + path;
+    console_file.reset(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+    setup.output = console_file.get();
   } else if (options.console == ConsoleMode::kCaptured) {
     console_file.reset(anonymous_file());
     setup.output = console_file.get();
@@ -195,6 +224,22 @@ RunResult run_program(const RunOptions& options) {
   // An interrupted run: read the console through the pipe; once enough has
   // arrived, send the break before reading on, then drain it to the end.
   if (pipe_read.get() >= 0) {
+    if (options.console == ConsoleMode::kNonBlockingPipe) {
+      // Nothing is read until the pipe is full or the program has ended, so
+      // that a write of the program finds it full.
+      int capacity = ::fcntl(pipe_read.get(), F_GETPIPE_SZ);
+      for (;;) {
+        int queued = 0;
+        if (::ioctl(pipe_read.get(), FIONREAD, &queued) != 0 || queued >= capacity - 512) break;
+        siginfo_t ended {};
+        if (::waitid(P_PID, static_cast<id_t>(child), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            ended.si_pid == child) {
+          break;
+        }
+        if (Clock::now() > deadline) break;
+        sleep_briefly();
+      }
+    }
     char chunk[65536];
     for (;;) {
       struct pollfd ready {
@@ -207,7 +252,8 @@ RunResult run_program(const RunOptions& options) {
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) break;
       result.console.append(chunk, static_cast<std::size_t>(n));
-      if (!result.interrupted && result.console.size() >= *options.interrupt_after_console_bytes) {
+      if (options.interrupt_after_console_bytes && !result.interrupted &&
+          result.console.size() >= *options.interrupt_after_console_bytes) {
         ::kill(child, SIGINT);
         result.interrupted = true;
       }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <sys/resource.h>
+#include <sys/types.h>
 
 #include <cstddef>
 #include <optional>
@@ -23,6 +24,13 @@ enum class ConsoleMode {
   kClosed,      // descriptor 1 is closed when the program starts
   kDeviceFull,  // standard output is /dev/full: every write fails (no space)
   kBrokenPipe,  // standard output is a pipe whose reading end is closed
+  // standard output is a pipe set non-blocking (O_NONBLOCK), as a parent
+  // may leave it; the runner reads it only once it is full, so the program
+  // meets a full pipe at least once. The console is captured.
+  kNonBlockingPipe,
+  // standard output is `console_file`, opened for reading and writing at
+  // its start, as the shell's `1<>file` does. The console is not captured.
+  kReadWriteFile,
 };
 
 struct RunOptions {
@@ -34,13 +42,21 @@ struct RunOptions {
   // name need not be a shell name: "c:\VELM\CALTEST.PRN=/data/may.prn").
   std::vector<std::string> environment{"PATH=/usr/bin:/bin"};
   ConsoleMode console = ConsoleMode::kCaptured;
+  // For kReadWriteFile: the file, relative to the working directory.
+  std::string console_file;
+  // The file-mode creation mask of the child; the runner's own otherwise.
+  std::optional<mode_t> umask;
+  // SIGINT ignored when the program starts, as for a background job or
+  // under nohup.
+  bool interrupts_ignored = false;
   // RLIMIT_FSIZE and RLIMIT_AS of the child, in bytes.
   std::optional<rlim_t> file_size_limit;
   std::optional<rlim_t> address_space_limit;
   // Sends SIGINT once this many console bytes have arrived. The console is
   // then read through a pipe, which the runner stops reading while it sends
   // the signal, so the program cannot finish first however fast it is: it
-  // stalls on the full pipe. Needs ConsoleMode::kCaptured.
+  // stalls on the full pipe. Needs ConsoleMode::kCaptured or
+  // kNonBlockingPipe.
   std::optional<std::size_t> interrupt_after_console_bytes;
   int time_limit_seconds = 60;
 };
@@ -54,7 +70,8 @@ struct RunResult {
   bool timed_out = false;
 };
 
-// Runs BRISOL_BINARY. Fails the test (and reports it in the result) when the
+// Runs BRISOL_BINARY (or the program that the environment variable
+// BRISOL_TEST_PROGRAM names). Fails the test (and reports it in the result) when the
 // child cannot be started or runs past its time limit.
 RunResult run_program(const RunOptions& options);
 

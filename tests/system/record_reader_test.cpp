@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/posix_host.h"
+#include "host/host.h"
 #include "runtime/record_buffer.h"
 #include "tests/support/temp_dir.h"
 
@@ -20,7 +20,7 @@ using testing::TempDir;
 std::vector<std::string> read_all(const std::string& bytes, std::uint32_t size = 1024) {
   TempDir dir;
   dir.write_file("sample", bytes);
-  host::Host& host = host::posix_host();
+  host::Host& host = host::system();
   const host::Handle handle = host.open_read_write(dir.path_of("sample").c_str());
   EXPECT_NE(handle, host::kNoHandle);
   std::vector<char> buffer(runtime::record_buffer_capacity(size));

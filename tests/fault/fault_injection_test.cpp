@@ -1,5 +1,6 @@
-// Whole runs of the program in a child process, on a host that fails the
-// calls each case names: the faults a real run cannot easily produce.
+// Whole runs of the program in a child process, on a system layer that
+// fails the calls each case names: the faults a real run cannot easily
+// produce.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -11,7 +12,7 @@
 #include "runtime/console_line.h"
 #include "runtime/start_of_run.h"
 #include "runtime/stop_with_text.h"
-#include "tests/support/fault_host.h"
+#include "tests/support/fault_os.h"
 #include "tests/support/in_process_run.h"
 #include "tests/support/temp_dir.h"
 
@@ -42,20 +43,20 @@ struct FaultRun {
   std::string result_file;
 };
 
-FaultRun run_with(FaultHost& host, const std::string& sample = kSample) {
+FaultRun run_with(FaultOs& os, const std::string& sample = kSample) {
   TempDir dir;
   dir.write_file("VELM/CALTEST.PRN", sample);
-  host.set_environment({});
+  os.set_environment({});
   FaultRun run;
-  run.result = run_in_process(dir.path(), host, [] { BRISOL(); });
+  run.result = run_in_process(dir.path(), os, [] { BRISOL(); });
   run.result_file_exists = dir.exists("VELM/CALOUT.PRN");
   if (run.result_file_exists) run.result_file = dir.read_file("VELM/CALOUT.PRN");
   return run;
 }
 
 TEST(FaultInjection, NoFaultRunsToTheEnd) {
-  FaultHost host;
-  const FaultRun run = run_with(host);
+  FaultOs os;
+  const FaultRun run = run_with(os);
   EXPECT_EQ(run.result.exit_status, 1);
   const std::string record3 = "        1      2022   2459595     122.04166     122.03696 ";
   EXPECT_EQ(run.result.console_output,
@@ -67,7 +68,7 @@ TEST(FaultInjection, NoFaultRunsToTheEnd) {
 // Each case: the fault, and where the run must end.
 struct FaultCase {
   const char* name;
-  Fault fault;
+  std::vector<Fault> faults;
   int statement;  // 0: a routine report
   int number;
   // What the console and the result file hold at the end.
@@ -76,13 +77,13 @@ struct FaultCase {
   std::string result_file;
 };
 
-class HostFault : public ::testing::TestWithParam<FaultCase> {};
+class SystemFault : public ::testing::TestWithParam<FaultCase> {};
 
-TEST_P(HostFault, EndsWithItsReport) {
+TEST_P(SystemFault, EndsWithItsReport) {
   const FaultCase& c = GetParam();
-  FaultHost host;
-  host.inject(c.fault);
-  const FaultRun run = run_with(host);
+  FaultOs os;
+  for (const Fault& fault : c.faults) os.inject(fault);
+  const FaultRun run = run_with(os);
   EXPECT_EQ(run.result.exit_status, 255);
   EXPECT_EQ(run.result.error_output,
             c.statement == 0 ? routine_report(c.number) : report(c.statement, c.number));
@@ -94,74 +95,77 @@ TEST_P(HostFault, EndsWithItsReport) {
 const std::string kNothing;
 const std::string kFirstPass = console_of(kRecord1) + "\r\n";
 
+constexpr host::Descriptor kConsole = 1;
+
 INSTANTIATE_TEST_SUITE_P(
-    Table, HostFault,
+    Table, SystemFault,
     ::testing::Values(
         // Start of run.
-        FaultCase{"NoCoprocessor", {.call = HostCall::kHasCoprocessor}, 0, 4001, kNothing, false, ""},
-        FaultCase{"MemoryNotGivenBack", {.call = HostCall::kGiveBackMemory}, 0, 3072, kNothing, false, ""},
-        FaultCase{"VersionQuery", {.call = HostCall::kSystemVersion}, 0, 3079, kNothing, false, ""},
-        FaultCase{"NoRecordBuffer", {.call = HostCall::kAllocate, .nth = 1}, 0, 3071, kNothing, false, ""},
-        // Memory for the units: the buffer is allocation 1; then unit 12 and
-        // its name, unit 13, its name and its path, the sample's path, and
-        // the console unit.
-        FaultCase{"UnitEntry17", {.call = HostCall::kAllocate, .nth = 2}, 17, 3000, kNothing, false, ""},
-        FaultCase{"NameCopy17", {.call = HostCall::kAllocate, .nth = 3}, 17, 3000, kNothing, false, ""},
-        FaultCase{"UnitEntry19", {.call = HostCall::kAllocate, .nth = 4}, 19, 3000, kNothing, false, ""},
-        FaultCase{"Path19", {.call = HostCall::kAllocate, .nth = 6}, 19, 3035, kNothing, false, ""},
-        FaultCase{"Path25", {.call = HostCall::kAllocate, .nth = 7}, 25, 3035, kNothing, true, ""},
-        FaultCase{"ConsoleUnit36", {.call = HostCall::kAllocate, .nth = 8}, 36, 3000, kNothing, true, ""},
+        FaultCase{"NoCoprocessor", {{.call = OsCall::kHasCoprocessor}}, 0, 4001, kNothing, false, ""},
+        FaultCase{"MemoryNotGivenBack", {{.call = OsCall::kGiveBackMemory}}, 0, 3072, kNothing, false, ""},
+        FaultCase{"VersionQuery", {{.call = OsCall::kSystemVersion}}, 0, 3079, kNothing, false, ""},
+        FaultCase{"NoRecordBuffer", {{.call = OsCall::kAllocate, .nth = 1}}, 0, 3071, kNothing, false, ""},
+        // Memory for the units: the buffer is allocation 1; then unit 12
+        // and its name, the host's path of the sample for its existence
+        // test, and unit 13.
+        FaultCase{"UnitEntry17", {{.call = OsCall::kAllocate, .nth = 2}}, 17, 3000, kNothing, false, ""},
+        FaultCase{"NameCopy17", {{.call = OsCall::kAllocate, .nth = 3}}, 17, 3000, kNothing, false, ""},
+        FaultCase{"HostPath17", {{.call = OsCall::kAllocate, .nth = 4}}, 17, 2015, kNothing, false, ""},
+        FaultCase{"UnitEntry19", {{.call = OsCall::kAllocate, .nth = 5}}, 19, 3000, kNothing, false, ""},
         // Creating the result file: create, close, open again.
-        FaultCase{"Create19", {.call = HostCall::kCreateNew}, 19, 3012, kNothing, false, ""},
-        FaultCase{"Close19", {.call = HostCall::kClose, .nth = 1}, 19, 3012, kNothing, true, ""},
-        FaultCase{"Reopen19", {.call = HostCall::kOpenReadWrite, .nth = 1}, 19, 3012, kNothing, true, ""},
-        FaultCase{"OpenSample25", {.call = HostCall::kOpenReadWrite, .nth = 2}, 25, 3012, kNothing, true, ""},
-        // Reading: the position query, the look-ahead, the move.
-        FaultCase{"Tell25", {.call = HostCall::kSeek, .nth = 1}, 25, 3087, kNothing, true, ""},
-        FaultCase{"LookAhead25", {.call = HostCall::kRead, .nth = 1}, 25, 3087, kNothing, true, ""},
-        FaultCase{"Move25", {.call = HostCall::kSeek, .nth = 2}, 25, 3087, kNothing, true, ""},
-        FaultCase{"SecondRead25", {.call = HostCall::kRead, .nth = 2}, 25, 3087, kFirstPass, true,
-                  file_of(kRecord1)},
+        FaultCase{"Create19", {{.call = OsCall::kOpen, .nth = 1}}, 19, 3012, kNothing, false, ""},
+        FaultCase{"Close19", {{.call = OsCall::kClose, .nth = 1}}, 19, 3012, kNothing, true, ""},
+        FaultCase{"Reopen19", {{.call = OsCall::kOpen, .nth = 2}}, 19, 3012, kNothing, true, ""},
+        FaultCase{"OpenSample25", {{.call = OsCall::kOpen, .nth = 3}}, 25, 3012, kNothing, true, ""},
+        // Reading: the first fill of the read cache.
+        FaultCase{"LookAhead25", {{.call = OsCall::kReadAt, .nth = 1}}, 25, 3087, kNothing, true, ""},
         // Writing: console line start, console text, the result record.
-        FaultCase{"LineStart36", {.call = HostCall::kWrite, .nth = 1, .handle = 1}, 36, 3032,
-                  "\r\n", true, ""},
+        FaultCase{"LineStart36", {{.call = OsCall::kWrite, .nth = 1, .descriptor = kConsole}}, 36,
+                  3032, "\r\n", true, ""},
+        // A short write is followed by one for the rest; when that fails,
+        // the write has failed.
         FaultCase{"ShortLineStart36",
-                  {.call = HostCall::kWrite, .nth = 1, .handle = 1, .short_count = 1}, 36, 3032,
-                  "\r\r\n", true, ""},
-        FaultCase{"ConsoleText36", {.call = HostCall::kWrite, .nth = 2, .handle = 1}, 36, 3033,
-                  "\r\n\r\n", true, ""},
-        FaultCase{"ResultRecord37", {.call = HostCall::kWrite, .nth = 3}, 37, 3033,
+                  {{.call = OsCall::kWrite, .nth = 1, .descriptor = kConsole, .short_count = 1},
+                   {.call = OsCall::kWrite, .nth = 2, .descriptor = kConsole}},
+                  36, 3032, "\r\r\n", true, ""},
+        FaultCase{"ConsoleText36", {{.call = OsCall::kWrite, .nth = 2, .descriptor = kConsole}}, 36,
+                  3033, "\r\n\r\n", true, ""},
+        FaultCase{"ResultRecord37", {{.call = OsCall::kWrite, .nth = 3}}, 37, 3033,
                   console_of(kRecord1) + "\r\n", true, ""},
-        // A short write leaves no partial record in the file.
-        FaultCase{"ShortResultRecord37", {.call = HostCall::kWrite, .nth = 3, .short_count = 10}, 37,
-                  3033, console_of(kRecord1) + "\r\n", true, ""},
-        FaultCase{"ShortSecondRecord37", {.call = HostCall::kWrite, .nth = 6, .short_count = 59}, 37,
-                  3033, console_of(kRecord1) + console_of(kRecord2) + "\r\n", true,
+        // A record that reached the file only in part is cut off again.
+        FaultCase{"ShortResultRecord37",
+                  {{.call = OsCall::kWrite, .nth = 3, .short_count = 10},
+                   {.call = OsCall::kWrite, .nth = 4}},
+                  37, 3033, console_of(kRecord1) + "\r\n", true, ""},
+        FaultCase{"ShortSecondRecord37",
+                  {{.call = OsCall::kWrite, .nth = 6, .short_count = 59},
+                   {.call = OsCall::kWrite, .nth = 7}},
+                  37, 3033, console_of(kRecord1) + console_of(kRecord2) + "\r\n", true,
                   file_of(kRecord1)}),
     [](const ::testing::TestParamInfo<FaultCase>& param_info) { return std::string(param_info.param.name); });
 
 TEST(FaultInjection, AnOldVersionIsRefused) {
-  FaultHost host;
-  host.set_system_version(2, 9);
-  EXPECT_EQ(run_with(host).result.error_output, routine_report(4002));
-  FaultHost recent;
+  FaultOs os;
+  os.set_system_version(2, 9);
+  EXPECT_EQ(run_with(os).result.error_output, routine_report(4002));
+  FaultOs recent;
   recent.set_system_version(2, 10);
   EXPECT_EQ(run_with(recent).result.exit_status, 1);
 }
 
 TEST(FaultInjection, FailedReportWritesDoNotChangeTheEnding) {
-  FaultHost host;
-  host.inject({.call = HostCall::kWrite, .nth = 1, .handle = 2, .from_then_on = true});
-  const FaultRun run = run_with(host, "");
+  FaultOs os;
+  os.inject({.call = OsCall::kWrite, .nth = 1, .descriptor = 2, .from_then_on = true});
+  const FaultRun run = run_with(os, "");
   EXPECT_EQ(run.result.exit_status, 255);
   EXPECT_EQ(run.result.error_output, "");
   EXPECT_TRUE(run.result_file_exists);
 }
 
 TEST(FaultInjection, FailedEndTextWritesKeepStatusOne) {
-  FaultHost host;
-  host.inject({.call = HostCall::kWrite, .nth = 1, .handle = 2, .from_then_on = true});
-  const FaultRun run = run_with(host, "        1     2022\r\n");
+  FaultOs os;
+  os.inject({.call = OsCall::kWrite, .nth = 1, .descriptor = 2, .from_then_on = true});
+  const FaultRun run = run_with(os, "        1     2022\r\n");
   EXPECT_EQ(run.result.exit_status, 1);
   EXPECT_EQ(run.result.error_output, "");
 }
@@ -172,10 +176,10 @@ TEST(FaultInjection, AFailingCloseOfTheMessagesFileMakesItUnreadable) {
   messages += "2015 no sample. " + std::string(62, ' ') + "\r\n";
   dir.write_file("BRISOL.ERR", messages);
   for (const bool close_fails : {false, true}) {
-    FaultHost host;
-    host.set_environment({});
-    if (close_fails) host.inject({.call = HostCall::kClose, .nth = 1});
-    const InProcessResult result = run_in_process(dir.path(), host, [] { BRISOL(); });
+    FaultOs os;
+    os.set_environment({});
+    if (close_fails) os.inject({.call = OsCall::kClose, .nth = 1});
+    const InProcessResult result = run_in_process(dir.path(), os, [] { BRISOL(); });
     const std::string heading = "\r\nError at line 17 in BRISOL    Error number 2015";
     if (close_fails) {
       EXPECT_EQ(result.exit_status, 252);
@@ -194,15 +198,15 @@ TEST(FaultInjection, TheCoprocessorReportUsesTheDefaultMessagesFile) {
   dir.write_file("other.err", "2 header" + pad + "          \r\n" + "4001 other file.   " + pad.substr(1) +
                                   "\r\n" + "3072 other file.   " + pad.substr(1) + "\r\n");
   for (const bool coprocessor : {false, true}) {
-    FaultHost host;
-    host.set_environment({"BRISOL.ERR=" + dir.path_of("other.err")});
+    FaultOs os;
+    os.set_environment({"BRISOL.ERR=" + dir.path_of("other.err")});
     if (coprocessor) {
       // The other start-up errors find the file the environment names.
-      host.inject({.call = HostCall::kGiveBackMemory});
+      os.inject({.call = OsCall::kGiveBackMemory});
     } else {
-      host.inject({.call = HostCall::kHasCoprocessor});
+      os.inject({.call = OsCall::kHasCoprocessor});
     }
-    const InProcessResult result = run_in_process(dir.path(), host, [] { runtime::start_of_run(); });
+    const InProcessResult result = run_in_process(dir.path(), os, [] { runtime::start_of_run(); });
     EXPECT_EQ(result.exit_status, 255);
     EXPECT_EQ(result.error_output,
               coprocessor ? "\r\nError in BRISOL    Error number 3072\r\n      other file\r\n"
@@ -212,9 +216,9 @@ TEST(FaultInjection, TheCoprocessorReportUsesTheDefaultMessagesFile) {
 
 TEST(FaultInjection, TwentyOpenedUnitsFillTheHandleTable) {
   TempDir dir;
-  FaultHost host;
-  host.set_environment({});
-  const InProcessResult result = run_in_process(dir.path(), host, [] {
+  FaultOs os;
+  os.set_environment({});
+  const InProcessResult result = run_in_process(dir.path(), os, [] {
     runtime::start_of_run();
     for (std::int32_t unit = 1; unit <= 21; ++unit) {
       const std::string name = "new" + std::to_string(unit) + ".dat";
@@ -241,9 +245,9 @@ TEST(FaultInjection, KeywordsAndNamesOfAConnect) {
   };
   for (const auto& c : cases) {
     TempDir dir;
-    FaultHost host;
-    host.set_environment({});
-    const InProcessResult result = run_in_process(dir.path(), host, [&] {
+    FaultOs os;
+    os.set_environment({});
+    const InProcessResult result = run_in_process(dir.path(), os, [&] {
       runtime::start_of_run();
       records::connect_statement(5, 20, c.file, c.status, c.form);
     });
@@ -251,48 +255,46 @@ TEST(FaultInjection, KeywordsAndNamesOfAConnect) {
   }
 }
 
-// What one more record costs: no memory, one look-ahead read, the position
-// query and the move, and three writes: the console line start and text and
-// the result record.
-TEST(FaultInjection, ARecordCostsOnlyItsReadsAndWrites) {
+// What one more record costs: no memory and three writes, the console line
+// start and text and the result record; its reads come from the read cache,
+// which one read of the system fills for a hundred records.
+TEST(FaultInjection, ARecordCostsOnlyItsWrites) {
   const auto calls_for = [](int records) {
     std::string sample;
     for (int r = 1; r < records; ++r) sample += "        1     2000\r\n";
     sample += "        1     2022\r\n";
     TempDir counts;
-    FaultHost host;
-    host.write_calls_at_end(counts.path_of("calls"));
-    EXPECT_EQ(run_with(host, sample).result.exit_status, 1);
-    return FaultHost::read_calls(counts.path_of("calls"));
+    FaultOs os;
+    os.write_calls_at_end(counts.path_of("calls"));
+    EXPECT_EQ(run_with(os, sample).result.exit_status, 1);
+    std::vector<int> per_kind(kOsCallKinds, 0);
+    for (const RecordedCall& call : FaultOs::read_calls(counts.path_of("calls"))) {
+      ++per_kind[static_cast<std::size_t>(call.call)];
+    }
+    return per_kind;
   };
   const std::vector<int> one = calls_for(1);
   const std::vector<int> many = calls_for(101);
-  ASSERT_EQ(one.size(), kHostCallKinds);
-  ASSERT_EQ(many.size(), kHostCallKinds);
-  const auto added = [&](HostCall kind) {
-    const auto index = static_cast<std::size_t>(kind);
-    return many[index] - one[index];
-  };
-  EXPECT_EQ(added(HostCall::kAllocate), 0);
-  EXPECT_EQ(added(HostCall::kRelease), 0);
-  EXPECT_EQ(added(HostCall::kRead), 100);
-  EXPECT_EQ(added(HostCall::kSeek), 200);
-  EXPECT_EQ(added(HostCall::kWrite), 300);
-  EXPECT_EQ(added(HostCall::kEnvironmentEntry), 0);
-  EXPECT_EQ(added(HostCall::kOpenReadWrite) + added(HostCall::kClose) + added(HostCall::kCreateNew) +
-                added(HostCall::kFindRegularFile) + added(HostCall::kTruncate),
-            0);
+  ASSERT_GT(one[static_cast<std::size_t>(OsCall::kExit)], 0);
+  for (std::size_t kind = 0; kind < kOsCallKinds; ++kind) {
+    const int added = many[kind] - one[kind];
+    const auto call = static_cast<OsCall>(kind);
+    // Each write finds its descriptor through standard_stream, which is no
+    // system call.
+    const int expected = call == OsCall::kWrite ? 300 : call == OsCall::kStandardStream ? 200 : 0;
+    EXPECT_EQ(added, expected) << call_name(call);
+  }
 }
 
 TEST(FaultInjection, AResultFileThatAppearsAfterTheExistenceTestIsLeftAlone) {
   TempDir dir;
   dir.write_file("VELM/CALTEST.PRN", kSample);
   dir.write_file("VELM/CALOUT.PRN", "precious");
-  FaultHost host;
-  host.set_environment({});
+  FaultOs os;
+  os.set_environment({});
   // The second existence test, the result file's, does not see the file.
-  host.inject({.call = HostCall::kFindRegularFile, .nth = 2});
-  const InProcessResult result = run_in_process(dir.path(), host, [] { BRISOL(); });
+  os.inject({.call = OsCall::kStatus, .nth = 2});
+  const InProcessResult result = run_in_process(dir.path(), os, [] { BRISOL(); });
   EXPECT_EQ(result.exit_status, 255);
   EXPECT_EQ(result.error_output, report(19, 3012));
   EXPECT_EQ(dir.read_file("VELM/CALOUT.PRN"), "precious");
@@ -300,8 +302,8 @@ TEST(FaultInjection, AResultFileThatAppearsAfterTheExistenceTestIsLeftAlone) {
 
 TEST(Endings, AnEmptyEndTextEndsWithStatusZero) {
   TempDir dir;
-  FaultHost host;
-  const InProcessResult result = run_in_process(dir.path(), host, [] {
+  FaultOs os;
+  const InProcessResult result = run_in_process(dir.path(), os, [] {
     runtime::start_of_run();
     runtime::open_console_line();
     runtime::stop_with_text("", 0);
@@ -329,12 +331,12 @@ TEST(Endings, ABreakCutsTheEndTextOrAReportShort) {
       {"", 1, "\r\n" + kBreakMessage, ""},
   };
   for (const auto& c : cases) {
-    FaultHost host;
-    host.inject({.call = HostCall::kWrite,
+    FaultOs os;
+    os.inject({.call = OsCall::kWrite,
                  .nth = c.nth_error_write,
-                 .handle = host::kStandardError,
+                 .descriptor = 2,
                  .then_raise = SIGINT});
-    const FaultRun run = run_with(host, c.sample);
+    const FaultRun run = run_with(os, c.sample);
     EXPECT_EQ(run.result.exit_status, 254);
     EXPECT_EQ(run.result.error_output, c.error_output);
     EXPECT_EQ(run.result.console_output, c.console_output);

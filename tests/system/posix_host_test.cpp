@@ -1,4 +1,5 @@
-#include "host/posix_host.h"
+#include "host/host.h"
+#include "host/os.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/fault_host.h"
+#include "tests/support/fault_os.h"
 #include "tests/support/in_process_run.h"
 #include "tests/support/temp_dir.h"
 
@@ -25,7 +26,7 @@ using host::Handle;
 using host::kNoHandle;
 using host::Whence;
 
-host::Host& posix() { return host::posix_host(); }
+host::Host& posix() { return host::system(); }
 
 std::string read_at_most(Handle handle, std::size_t count) {
   std::string bytes(count, '\0');
@@ -128,7 +129,7 @@ TEST(PosixHostFiles, DosPathsAreMappedToTheDriveDirectory) {
 TEST(PosixHostFiles, OpenedFilesNeverTakeTheStandardDescriptors) {
   const TempDir dir;
   dir.write_file("sample.prn", "s");
-  const InProcessResult run = run_in_process(dir.path(), posix(), [] {
+  const InProcessResult run = run_in_process(dir.path(), host::native_os(), [] {
     ::close(0);
     ::close(1);
     ::close(2);
@@ -246,110 +247,142 @@ TEST(PosixHostBufferedFile, EveryReadSeesTheBytesWrittenBeforeIt) {
   EXPECT_EQ(dir.read_file("mix.prn"), model);
 }
 
-host::Host* break_host = nullptr;
+int breaks_seen = 0;
 
 void on_break() {
-  // A second break during the handler waits until the process has ended.
-  ::raise(SIGINT);
-  break_host->write(host::kStandardError, "break", 5);
-  break_host->terminate(54);
+  // A second break while the handler runs is not held back: it runs the
+  // handler again at once, and that invocation ends the process.
+  if (++breaks_seen == 1) ::raise(SIGINT);
+  posix().write(host::kStandardError, breaks_seen == 1 ? "first" : "second", breaks_seen == 1 ? 5 : 6);
+  posix().terminate(50 + breaks_seen);
 }
 
-TEST(PosixHostProcess, TheBreakHandlerRunsOnceOnAnInterrupt) {
+TEST(PosixHostProcess, ASecondBreakEndsTheRunWhileTheFirstIsHandled) {
   const TempDir dir;
-  break_host = &posix();
-  const InProcessResult run = run_in_process(dir.path(), posix(), [] {
+  const InProcessResult run = run_in_process(dir.path(), host::native_os(), [] {
     if (!posix().install_break_handler(on_break)) ::_exit(1);
     ::raise(SIGINT);
     ::_exit(2);
   });
-  EXPECT_EQ(run.exit_status, 54);
-  EXPECT_EQ(run.error_output, "break");
+  EXPECT_EQ(run.exit_status, 52);
+  EXPECT_EQ(run.error_output, "second");
 }
 
-TEST(PosixHostProcess, WritesToAPipeWithoutReaderFailAfterTheBreakHandlerIsInstalled) {
+TEST(PosixHostProcess, ABreakIgnoredAtTheStartStaysIgnored) {
   const TempDir dir;
-  const InProcessResult run = run_in_process(dir.path(), posix(), [] {
-    if (!posix().install_break_handler(on_break)) ::_exit(1);
+  const InProcessResult run = run_in_process(dir.path(), host::native_os(), [] {
+    ::signal(SIGINT, SIG_IGN);
+    if (host::native_os().install_break_handler(on_break) != host::BreakInstall::kLeftIgnored) {
+      ::_exit(1);
+    }
+    ::raise(SIGINT);
+    ::_exit(0);
+  });
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.error_output, "");
+}
+
+TEST(PosixHostProcess, WritesToAPipeWithoutReaderFailOnceFailedWritesAreSurvived) {
+  const TempDir dir;
+  const InProcessResult run = run_in_process(dir.path(), host::native_os(), [] {
+    if (!posix().survive_failed_writes()) ::_exit(1);
     int ends[2];
     if (::pipe(ends) != 0) ::_exit(2);
     ::close(ends[0]);
-    const std::int64_t written = posix().write(ends[1], "x", 1);
+    bool would_block = false;
+    const std::int64_t written = host::native_os().write(ends[1], "x", 1, would_block);
     ::_exit(written == -1 && errno == EPIPE ? 0 : 3);
   });
   EXPECT_EQ(run.exit_status, 0);  // 141 would be death by SIGPIPE
 }
 
 TEST(PosixHostProcess, CommandTailAndEnvironment) {
-  host::PosixHost host;
   const char* const argv[] = {"brisol", "/R", "2000", "x/r8y"};
-  host.set_arguments(4, argv);
-  EXPECT_EQ(host.command_tail(), "/R 2000 x/r8y");
-  host.set_arguments(1, argv);
-  EXPECT_EQ(host.command_tail(), "");
+  host::set_program_arguments(4, argv);
+  EXPECT_EQ(posix().command_tail(), "/R 2000 x/r8y");
+  host::set_program_arguments(1, argv);
+  EXPECT_EQ(posix().command_tail(), "");
 
   ::setenv("BRISOL_HOST_TEST_ENTRY", "c:\\x", 1);
-  std::size_t index = 0;
   bool seen = false;
-  for (; host.environment_entry(index) != nullptr; ++index) {
-    seen = seen || std::strcmp(host.environment_entry(index), "BRISOL_HOST_TEST_ENTRY=c:\\x") == 0;
+  for (const char* const* entry = posix().environment(); *entry != nullptr; ++entry) {
+    seen = seen || std::strcmp(*entry, "BRISOL_HOST_TEST_ENTRY=c:\\x") == 0;
   }
   EXPECT_TRUE(seen);
-  EXPECT_EQ(host.environment_entry(index + 1), nullptr);
   ::unsetenv("BRISOL_HOST_TEST_ENTRY");
 }
 
-// The fault host that the program's tests rely on: the nth matching call
-// fails or writes short, and nothing else changes.
-TEST(FaultHostOverPosix, FailsOrShortensExactlyTheChosenCalls) {
+// The fault layer that the program's tests rely on: the nth matching call
+// fails or comes out short, and nothing else changes.
+TEST(FaultOsOverPosix, FailsOrShortensExactlyTheChosenCalls) {
   const TempDir dir;
-  FaultHost host;
-  const Handle file = host.create_new(dir.path_of("out.prn").c_str());
-  ASSERT_NE(file, kNoHandle);
-  host.inject({.call = HostCall::kWrite, .nth = 2, .handle = file});
-  host.inject({.call = HostCall::kWrite, .nth = 4, .handle = file, .short_count = 2});
-  host.inject({.call = HostCall::kWrite, .handle = host::kStandardOutput});
-  host.inject({.call = HostCall::kSeek, .nth = 2, .from_then_on = true});
-  host.inject({.call = HostCall::kCreateNew});
+  FaultOs os;
+  const host::Descriptor file = os.open(dir.path_of("out.prn").c_str(), host::OpenMode::kCreateNew);
+  ASSERT_NE(file, host::kNoDescriptor);
+  os.inject({.call = OsCall::kWrite, .nth = 2, .descriptor = file});
+  os.inject({.call = OsCall::kWrite, .nth = 4, .descriptor = file, .short_count = 2});
+  os.inject({.call = OsCall::kWrite, .nth = 5, .descriptor = file, .would_block = true});
+  os.inject({.call = OsCall::kWrite, .descriptor = 1});
+  os.inject({.call = OsCall::kSeek, .nth = 2, .from_then_on = true});
+  os.inject({.call = OsCall::kOpen});
 
-  EXPECT_EQ(write_text(host, file, "aaa"), 3);
-  EXPECT_EQ(write_text(host, file, "bbb"), -1);
-  EXPECT_EQ(write_text(host, file, "ccc"), 3);
-  EXPECT_EQ(write_text(host, file, "ddd"), 2);
-  EXPECT_EQ(write_text(host, file, "eee"), 3);
-  EXPECT_EQ(host.calls(HostCall::kWrite), 5);
-  EXPECT_EQ(host.seek(file, 0, Whence::kStart), 0);
-  EXPECT_EQ(host.seek(file, 0, Whence::kStart), -1);
-  EXPECT_EQ(host.seek(file, 0, Whence::kStart), -1);
-  EXPECT_EQ(host.create_new(dir.path_of("never.prn").c_str()), kNoHandle);
+  const auto put = [&](host::Descriptor descriptor, std::string_view text, bool expect_block = false) {
+    bool would_block = true;
+    const std::int64_t written = os.write(descriptor, text.data(), text.size(), would_block);
+    EXPECT_EQ(would_block, expect_block);
+    return written;
+  };
+  EXPECT_EQ(put(file, "aaa"), 3);
+  EXPECT_EQ(put(file, "bbb"), -1);
+  EXPECT_EQ(put(file, "ccc"), 3);
+  EXPECT_EQ(put(file, "ddd"), 2);
+  EXPECT_EQ(put(file, "xxx", true), -1);
+  EXPECT_EQ(put(file, "eee"), 3);
+  EXPECT_EQ(put(1, "console"), -1);
+  EXPECT_EQ(os.calls(OsCall::kWrite), 7);
+  EXPECT_EQ(os.seek(file, 0, host::SeekFrom::kCurrent), 11);
+  EXPECT_EQ(os.seek(file, 0, host::SeekFrom::kStart), -1);
+  EXPECT_EQ(os.seek(file, 0, host::SeekFrom::kStart), -1);
+  EXPECT_EQ(os.open(dir.path_of("never.prn").c_str(), host::OpenMode::kCreateNew), host::kNoDescriptor);
   EXPECT_FALSE(dir.exists("never.prn"));
-  EXPECT_TRUE(host.close(file));
+  char bytes[8] = {};
+  os.inject({.call = OsCall::kReadAt, .nth = 1, .short_count = 3});
+  os.inject({.call = OsCall::kReadAt, .nth = 2});
+  EXPECT_EQ(os.read_at(file, bytes, 8, 0), 3);
+  EXPECT_EQ(std::string_view(bytes, 3), "aaa");
+  EXPECT_EQ(os.read_at(file, bytes, 8, 0), -1);
+  EXPECT_EQ(os.read_at(file, bytes, 8, 0), 8);
+  EXPECT_TRUE(os.close(file));
   EXPECT_EQ(dir.read_file("out.prn"), "aaacccddeee");
-  EXPECT_EQ(host.calls(HostCall::kSeek), 3);
-  EXPECT_EQ(host.calls(HostCall::kClose), 1);
+  EXPECT_EQ(os.calls(OsCall::kSeek), 3);
+  EXPECT_EQ(os.calls(OsCall::kClose), 1);
+  ASSERT_EQ(os.recorded().size(), 16U);
+  EXPECT_EQ(os.recorded()[1].call, OsCall::kWrite);
+  EXPECT_EQ(os.recorded()[1].count, 3U);
+  EXPECT_EQ(os.recorded()[1].descriptor, file);
 }
 
-TEST(FaultHostOverPosix, ReplacesTheProcessFactsATestSets) {
-  FaultHost host;
-  host.set_command_tail("/R 8");
-  host.set_system_version(2, 0);
-  host.set_environment({"C:\\VELM\\CALTEST.PRN=d:\\may.prn"});
+TEST(FaultOsOverPosix, ReplacesTheProcessFactsATestSets) {
+  FaultOs os;
+  os.set_command_tail("/R 8");
+  os.set_system_version(2, 0);
+  os.set_environment({"C:\\VELM\\CALTEST.PRN=d:\\may.prn"});
   int major = 0;
   int minor = 0;
-  EXPECT_TRUE(host.system_version(major, minor));
+  EXPECT_TRUE(os.system_version(major, minor));
   EXPECT_EQ(major * 256 + minor, 0x200);
-  EXPECT_EQ(host.command_tail(), "/R 8");
-  EXPECT_STREQ(host.environment_entry(0), "C:\\VELM\\CALTEST.PRN=d:\\may.prn");
-  EXPECT_EQ(host.environment_entry(1), nullptr);
+  EXPECT_STREQ(os.command_tail(), "/R 8");
+  EXPECT_STREQ(os.environment()[0], "C:\\VELM\\CALTEST.PRN=d:\\may.prn");
+  EXPECT_EQ(os.environment()[1], nullptr);
 
-  host.inject({.call = HostCall::kHasCoprocessor});
-  host.inject({.call = HostCall::kAllocate, .nth = 2});
-  EXPECT_FALSE(host.has_coprocessor());
-  void* first = host.allocate(16);
+  os.inject({.call = OsCall::kHasCoprocessor});
+  os.inject({.call = OsCall::kAllocate, .nth = 2});
+  EXPECT_FALSE(os.has_coprocessor());
+  void* first = os.allocate(16);
   EXPECT_NE(first, nullptr);
-  EXPECT_EQ(host.allocate(16), nullptr);
-  host.release(first);
-  EXPECT_EQ(host.calls(HostCall::kRelease), 1);
+  EXPECT_EQ(os.allocate(16), nullptr);
+  os.release(first);
+  EXPECT_EQ(os.calls(OsCall::kRelease), 1);
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ class ScopedWorkingDirectory {
   std::string old_;
 };
 
-const std::string kLongName(70, 'n');  // longer than the old 64-character limit
+const std::string kLongName(70, 'n');  // a component of 70 characters: names have no length limit
 
 // A drive tree with names in several cases:
 //   VELM/CALTEST.PRN   data/may.prn   Mixed/a.txt   mixed/b.txt   nnn...n/Deep.TXT
@@ -79,9 +79,13 @@ class DosPathTest : public ::testing::Test {
 };
 
 std::string mapped(std::string_view path) {
-  std::string host_path = "untouched";
-  EXPECT_TRUE(host::to_host_path(path, host_path)) << path;
-  return host_path;
+  const host::HostPath host_path(path);
+  EXPECT_TRUE(host_path.ok()) << path;
+  return host_path.ok() ? host_path.c_str() : "unmapped";
+}
+
+bool drive_exists(std::string_view path) {
+  return host::HostPath(path).outcome() != host::HostPath::Outcome::kNoSuchDrive;
 }
 
 TEST_F(DosPathTest, FindsComponentsWithoutRegardToCaseAndKeepsMissingOnesAsWritten) {
@@ -137,9 +141,8 @@ TEST_F(DosPathTest, OfSeveralMatchesTakesTheBytewiseFirst) {
 }
 
 TEST_F(DosPathTest, UsesTheHostPathOfAnotherDriveAndFailsForADriveWithoutOne) {
-  std::string host_path;
-  EXPECT_FALSE(host::to_host_path(R"(d:\DATA\MAY.PRN)", host_path));
-  EXPECT_FALSE(host::to_host_path(R"(E:\DATA\MAY.PRN)", host_path));
+  EXPECT_FALSE(drive_exists(R"(d:\DATA\MAY.PRN)"));
+  EXPECT_FALSE(drive_exists(R"(E:\DATA\MAY.PRN)"));
 
   const ScopedVariable drive_d("BRISOL_DRIVE_D", (root() + "/data").c_str());
   EXPECT_EQ(mapped(R"(d:\MAY.PRN)"), root() + "/data/may.prn");
@@ -147,7 +150,7 @@ TEST_F(DosPathTest, UsesTheHostPathOfAnotherDriveAndFailsForADriveWithoutOne) {
 
   // An empty value is no drive directory.
   const ScopedVariable empty_d("BRISOL_DRIVE_D", "");
-  EXPECT_FALSE(host::to_host_path(R"(d:\MAY.PRN)", host_path));
+  EXPECT_FALSE(drive_exists(R"(d:\MAY.PRN)"));
 }
 
 TEST_F(DosPathTest, DriveCIsTheWorkingDirectoryUnlessItIsSet) {

@@ -1,0 +1,185 @@
+// The files of the host: opening by the program's paths, and the reads,
+// writes, moves and cuts of the program's handles.
+#include "host/buffered_file.h"
+#include "host/dos_path.h"
+#include "host/host.h"
+#include "host/open_files.h"
+#include "host/write_all.h"
+
+namespace brisol::host {
+namespace {
+
+bool is_standard_handle(Handle handle) { return handle >= kStandardInput && handle <= kStandardError; }
+
+Descriptor standard_descriptor(Handle handle) {
+  return os().standard_stream(static_cast<StandardStream>(handle));
+}
+
+bool same_file(const FileStatus& a, const FileStatus& b) {
+  return a.device == b.device && a.file == b.file;
+}
+
+// True when one of the standard streams is the file `status` describes:
+// bytes the console receives then change the file behind the read cache.
+bool is_a_standard_stream(const FileStatus& status) {
+  for (const StandardStream stream :
+       {StandardStream::kInput, StandardStream::kOutput, StandardStream::kError}) {
+    FileStatus standard;
+    if (os().descriptor_status(os().standard_stream(stream), standard) &&
+        same_file(standard, status)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// A file the run opens never keeps the descriptor of a standard stream:
+// with standard output closed, the result file would otherwise become the
+// console. Returns the descriptor to use, or kNoDescriptor.
+Descriptor off_standard_streams(Descriptor descriptor) {
+  if (descriptor == kNoDescriptor) return descriptor;
+  for (const StandardStream stream :
+       {StandardStream::kInput, StandardStream::kOutput, StandardStream::kError}) {
+    if (descriptor != os().standard_stream(stream)) continue;
+    const Descriptor moved = os().duplicate_off_standard_streams(descriptor);
+    (void)os().close(descriptor);
+    return moved;
+  }
+  return descriptor;
+}
+
+// Opens `path` and moves the descriptor off the standard streams. Breaks
+// wait meanwhile: a break handler writing to standard error must never find
+// a file of the run there.
+Descriptor open_off_standard_streams(const char* path, OpenMode mode) {
+  os().hold_breaks();
+  const Descriptor descriptor = off_standard_streams(os().open(path, mode));
+  os().let_breaks_go();
+  return descriptor;
+}
+
+enum class Purpose : std::uint8_t { kReadOnly, kReadWrite, kCreated };
+
+// Takes the freshly opened `descriptor` as a file of the run: it must be a
+// regular file (and, for reading and writing, one with a write permission
+// bit unless the run created it); it then reads and writes blocking,
+// through a cache of its own unless a standard stream is the same file.
+// Otherwise, or when there is no memory for its state, the descriptor is
+// closed and the open fails.
+Handle adopt(Descriptor descriptor, Purpose purpose) {
+  if (descriptor == kNoDescriptor) return kNoHandle;
+  FileStatus status;
+  bool usable = os().descriptor_status(descriptor, status) && status.kind == FileKind::kRegular &&
+                (purpose != Purpose::kReadWrite || status.writable);
+  // A new file was opened blocking, and is nobody's standard stream.
+  if (usable && purpose != Purpose::kCreated) usable = os().make_blocking(descriptor);
+  const bool cached = !usable || purpose == Purpose::kCreated || !is_a_standard_stream(status);
+  OpenFile entry;
+  entry.device = status.device;
+  entry.file_number = status.file;
+  entry.file = usable ? BufferedFile::create(descriptor, cached) : nullptr;
+  const Handle handle = entry.file != nullptr ? open_files().add(entry) : kNoHandle;
+  if (handle == kNoHandle) {
+    BufferedFile::destroy(entry.file);
+    (void)os().close(descriptor);
+    return kNoHandle;
+  }
+  if (purpose == Purpose::kCreated && !status.writable) {
+    // Its permission bits would refuse the run's own reopen: a second
+    // descriptor is kept for it. Without one, the reopen fails as it would.
+    open_files().find(handle)->kept = os().duplicate_off_standard_streams(descriptor);
+  }
+  return handle;
+}
+
+// The reopen of a file the run created without write permission bits: the
+// kept descriptor serves, at position 0.
+Handle reopen_kept(const FileStatus& status) {
+  Handle handle = kNoHandle;
+  OpenFile* entry = open_files().kept_for(status.device, status.file, handle);
+  if (entry == nullptr) return kNoHandle;
+  entry->file = BufferedFile::create(entry->kept, true);
+  if (entry->file == nullptr) return kNoHandle;
+  entry->kept = kNoDescriptor;
+  return handle;
+}
+
+}  // namespace
+
+bool Host::find_regular_file(const char* path) {
+  const HostPath host_path(path);
+  FileStatus status;
+  return host_path.ok() && os().status(host_path.c_str(), status) &&
+         status.kind == FileKind::kRegular;
+}
+
+Handle Host::create_new(const char* path) {
+  const HostPath host_path(path);
+  if (!host_path.ok()) return kNoHandle;
+  // Exclusive: an existing file is never truncated.
+  return adopt(open_off_standard_streams(host_path.c_str(), OpenMode::kCreateNew),
+               Purpose::kCreated);
+}
+
+Handle Host::open_read_write(const char* path) {
+  const HostPath host_path(path);
+  if (!host_path.ok()) return kNoHandle;
+  // A file without any write permission bit is read-only, also for a user
+  // whom the system would let write it anyway (root). Checking before the
+  // open also keeps a FIFO from being opened at all.
+  FileStatus status;
+  if (!os().status(host_path.c_str(), status) || status.kind != FileKind::kRegular) {
+    return kNoHandle;
+  }
+  if (!status.writable) return reopen_kept(status);
+  return adopt(open_off_standard_streams(host_path.c_str(), OpenMode::kReadWrite),
+               Purpose::kReadWrite);
+}
+
+Handle Host::open_read_only(const char* path) {
+  const HostPath host_path(path);
+  if (!host_path.ok()) return kNoHandle;
+  return adopt(open_off_standard_streams(host_path.c_str(), OpenMode::kReadOnly),
+               Purpose::kReadOnly);
+}
+
+bool Host::close(Handle handle) {
+  if (is_standard_handle(handle)) return os().close(standard_descriptor(handle));
+  OpenFile* entry = open_files().find(handle);
+  if (entry == nullptr) return false;
+  const Descriptor descriptor = entry->file->descriptor();
+  BufferedFile::destroy(entry->file);
+  open_files().remove(handle);
+  return os().close(descriptor);
+}
+
+std::int64_t Host::read(Handle handle, void* buffer, std::size_t count) {
+  if (is_standard_handle(handle)) return os().read(standard_descriptor(handle), buffer, count);
+  OpenFile* entry = open_files().find(handle);
+  return entry == nullptr ? -1 : entry->file->read(buffer, count);
+}
+
+std::int64_t Host::write(Handle handle, const void* buffer, std::size_t count) {
+  if (is_standard_handle(handle)) {
+    const std::size_t written = write_all(standard_descriptor(handle), buffer, count);
+    if (written == 0 && count > 0) return -1;
+    return static_cast<std::int64_t>(written);
+  }
+  OpenFile* entry = open_files().find(handle);
+  return entry == nullptr ? -1 : entry->file->write(buffer, count);
+}
+
+std::int64_t Host::seek(Handle handle, std::int64_t offset, Whence whence) {
+  const SeekFrom from = whence == Whence::kStart ? SeekFrom::kStart : SeekFrom::kCurrent;
+  if (is_standard_handle(handle)) return os().seek(standard_descriptor(handle), offset, from);
+  OpenFile* entry = open_files().find(handle);
+  return entry == nullptr ? -1 : entry->file->seek(offset, whence == Whence::kCurrent);
+}
+
+bool Host::truncate(Handle handle, std::int64_t size) {
+  if (is_standard_handle(handle)) return os().truncate(standard_descriptor(handle), size);
+  OpenFile* entry = open_files().find(handle);
+  return entry != nullptr && entry->file->truncate(size);
+}
+
+}  // namespace brisol::host

@@ -1,0 +1,62 @@
+#include "host/open_files.h"
+
+#include <new>
+
+namespace brisol::host {
+namespace {
+
+bool is_free(const OpenFile& entry) { return entry.file == nullptr && entry.kept == kNoDescriptor; }
+
+}  // namespace
+
+OpenFile* OpenFiles::find(Handle handle) {
+  if (handle < kFirstFileHandle) return nullptr;
+  const auto index = static_cast<std::size_t>(handle - kFirstFileHandle);
+  if (index >= capacity_ || slots_[index].file == nullptr) return nullptr;
+  return &slots_[index];
+}
+
+Handle OpenFiles::add(OpenFile entry) {
+  std::size_t index = 0;
+  while (index < capacity_ && !is_free(slots_[index])) ++index;
+  if (index == capacity_ && !grow()) return kNoHandle;
+  slots_[index] = entry;
+  return kFirstFileHandle + static_cast<Handle>(index);
+}
+
+OpenFile* OpenFiles::kept_for(std::uint64_t device, std::uint64_t file_number, Handle& handle) {
+  for (std::size_t index = 0; index < capacity_; ++index) {
+    OpenFile& entry = slots_[index];
+    if (entry.file != nullptr || entry.kept == kNoDescriptor) continue;
+    if (entry.device != device || entry.file_number != file_number) continue;
+    handle = kFirstFileHandle + static_cast<Handle>(index);
+    return &entry;
+  }
+  return nullptr;
+}
+
+void OpenFiles::remove(Handle handle) {
+  if (OpenFile* entry = find(handle)) entry->file = nullptr;
+}
+
+bool OpenFiles::grow() {
+  // 8 slots first, then twice as many: a run has three files open.
+  const std::size_t capacity = capacity_ == 0 ? 8 : capacity_ * 2;
+  void* memory = os().allocate(capacity * sizeof(OpenFile));
+  if (memory == nullptr) return false;
+  auto* slots = static_cast<OpenFile*>(memory);
+  for (std::size_t i = 0; i < capacity; ++i) {
+    new (&slots[i]) OpenFile(i < capacity_ ? slots_[i] : OpenFile{});
+  }
+  if (slots_ != nullptr) os().release(slots_);
+  slots_ = slots;
+  capacity_ = capacity;
+  return true;
+}
+
+OpenFiles& open_files() {
+  static OpenFiles table;
+  return table;
+}
+
+}  // namespace brisol::host

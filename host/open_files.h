@@ -1,0 +1,55 @@
+// The table of the files a run has open: the program's handle of each, the
+// file behind it and what the host must remember of it.
+//
+// Handles 0, 1 and 2 are the standard streams and never have an entry; the
+// files of the run are numbered from 3 in the order of the table's slots.
+// The table lives in memory of the system layer and grows when a slot is
+// wanted and none is free.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "host/buffered_file.h"
+#include "host/os.h"
+
+namespace brisol::host {
+
+using Handle = int;
+inline constexpr Handle kNoHandle = -1;
+inline constexpr Handle kFirstFileHandle = 3;
+
+struct OpenFile {
+  BufferedFile* file = nullptr;  // nullptr: the program has no handle on it
+  // A file the run created that came out without any write permission bit
+  // (a umask such as 0222): a second descriptor of it, kept so that the run
+  // can open it again for reading and writing after closing it.
+  Descriptor kept = kNoDescriptor;
+  std::uint64_t device = 0;
+  std::uint64_t file_number = 0;
+};
+
+class OpenFiles {
+ public:
+  // The entry of `handle` while the program has it open, or nullptr.
+  OpenFile* find(Handle handle);
+  // A slot for a new entry and the handle that names it; kNoHandle when
+  // there is no memory for a larger table.
+  Handle add(OpenFile entry);
+  // The entry of a closed file the run created whose kept descriptor is of
+  // the file `device`, `file_number`; nullptr when there is none.
+  OpenFile* kept_for(std::uint64_t device, std::uint64_t file_number, Handle& handle);
+  // The entry `handle` is free again.
+  void remove(Handle handle);
+
+ private:
+  bool grow();
+
+  OpenFile* slots_ = nullptr;
+  std::size_t capacity_ = 0;
+};
+
+// The process's one table.
+OpenFiles& open_files();
+
+}  // namespace brisol::host

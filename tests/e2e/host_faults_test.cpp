@@ -1,0 +1,101 @@
+// Runs of the built program where the system around it is unusual: a umask
+// that leaves no write bit, standard output onto the sample file or a
+// non-blocking pipe, breaks ignored from the start.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include "tests/e2e/program_test.h"
+
+namespace brisol::testing {
+namespace {
+
+class HostFaultsTest : public ProgramTest {};
+
+// The run creates its result file without write permission bits and must
+// still write it: its own reopen does not apply the read-only rule.
+TEST_F(HostFaultsTest, AUmaskWithoutWriteBitsStillLetsTheRunWriteItsResultFile) {
+  write_sample(sample_line(1, 2000) + sample_line(1, 2022));
+  RunOptions run_options = options();
+  run_options.umask = 0222;
+  const RunResult result = run(run_options);
+  ExpectedRun expected;
+  expected.pass(1, 2000).pass(1, 2022);
+  expect_run(result, expected.normal_end());
+  struct stat status {};
+  ASSERT_EQ(::stat(dir_.path_of(kResultPath).c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0444U);
+}
+
+// The sample file stays read-only under the rule, also when the umask makes
+// everything so: only the file the run created is exempt.
+TEST_F(HostFaultsTest, AUmaskWithoutWriteBitsKeepsAReadOnlySampleRefused) {
+  write_sample(sample_line(1, 2022));
+  ASSERT_EQ(::chmod(dir_.path_of(kSamplePath).c_str(), 0444), 0);
+  RunOptions run_options = options();
+  run_options.umask = 0222;
+  expect_run(run(run_options), ExpectedRun{}.line_report(25, 3012, MessageLine::none()));
+}
+
+// Standard output opened read-write onto the sample file: the first console
+// record overwrites the second sample record, and the next read sees the
+// file as it now is, a record without its end.
+TEST_F(HostFaultsTest, ASampleFileThatIsAlsoTheConsoleIsReadAsItIsThen) {
+  const std::string sample = sample_line(1, 2000) + sample_line(1, 2022);
+  write_sample(sample);
+  RunOptions run_options = options();
+  run_options.console = ConsoleMode::kReadWriteFile;
+  run_options.console_file = kSamplePath;
+  const RunResult result = run(run_options);
+  ExpectedRun expected;
+  expected.pass(1, 2000);
+  const ExpectedStreams want = expected.line_report(25, 3023, MessageLine::none());
+  EXPECT_EQ(result.status, want.status);
+  EXPECT_TRUE(same_bytes(result.errors, want.errors));
+  EXPECT_TRUE(same_bytes(dir_.read_file(kResultPath), want.result_file));
+  // The sample file now holds what the console received.
+  EXPECT_TRUE(same_bytes(dir_.read_file(kSamplePath), want.console));
+}
+
+// A parent that set the console pipe non-blocking: a full pipe is waited
+// for, and the run goes on to its normal end with every byte.
+TEST_F(HostFaultsTest, ANonBlockingConsolePipeIsWaitedFor) {
+  ExpectedRun expected;
+  std::string sample;
+  // 1,500 console records of 59 bytes: more than a pipe holds.
+  for (int i = 0; i < 1500; ++i) {
+    sample += sample_line(1 + i % 12, 1900 + i / 24);
+    expected.pass(1 + i % 12, 1900 + i / 24);
+  }
+  sample += sample_line(1, 2022);
+  expected.pass(1, 2022);
+  write_sample(sample);
+  RunOptions run_options = options();
+  run_options.console = ConsoleMode::kNonBlockingPipe;
+  expect_run(run(run_options), expected.normal_end());
+}
+
+// A run started with breaks ignored (a background job, nohup) cannot be
+// broken: the break is not armed again.
+TEST_F(HostFaultsTest, ABreakIgnoredAtTheStartStaysIgnored) {
+  ExpectedRun expected;
+  std::string sample;
+  for (int i = 0; i < 3000; ++i) {
+    sample += sample_line(1 + i % 12, 1900 + i / 120);
+    expected.pass(1 + i % 12, 1900 + i / 120);
+  }
+  sample += sample_line(1, 2022);
+  expected.pass(1, 2022);
+  write_sample(sample);
+  RunOptions run_options = options();
+  run_options.interrupts_ignored = true;
+  run_options.interrupt_after_console_bytes = 1000;
+  const RunResult result = run(run_options);
+  EXPECT_TRUE(result.interrupted);
+  expect_run(result, expected.normal_end());
+}
+
+}  // namespace
+}  // namespace brisol::testing
