@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host/posix_host.h"
+#include "host/os.h"
 #include "records/transfer.h"
 #include "runtime/start_of_run.h"
 #include "tests/support/in_process_run.h"
@@ -51,7 +51,7 @@ TEST(WriteStatements, EachRecordHoldsItsOwnItemsWhateverTheRecordBeforeLeft) {
   const Items b{1, 2000, 2451559, -0.0f, 100.03559112548828f};  // only FRACYR's bits differ
   const Items c{-7, 123456, -2147483647 - 1, 1e9f, -0.015625f};
   TempDir dir;
-  const InProcessResult run = run_in_process(dir.path(), host::posix_host(), [&] {
+  const InProcessResult run = run_in_process(dir.path(), host::native_os(), [&] {
     runtime::start_of_run();
     records::connect_statement(19, 13, "out.prn", "NEW", "FORMATTED");
     write(36, -1, a);
