@@ -32,13 +32,21 @@ peak_kib() {
   (cd "$work" && "$build/brisol_peak_rss" "$build/brisol" 2>/dev/null </dev/null)
 }
 
-if command -v valgrind >/dev/null; then
+# BRISOL_NO_VALGRIND=1 leaves the instruction counts out (a sanitizer build
+# cannot run under valgrind).
+if [ -n "${BRISOL_NO_VALGRIND:-}" ]; then
+  echo "instruction counts left out"
+elif ! command -v valgrind >/dev/null; then
+  echo "valgrind not found: no instruction counts"
+else
   one=$(instructions 1)
   many=$(instructions 20000)
+  if [ -z "$one" ] || [ -z "$many" ]; then
+    echo "callgrind gave no counts" >&2
+    exit 1
+  fi
   echo "instructions, 1-record run:          $one"
   echo "instructions per record:             $(( (many - one) / 19999 ))"
-else
-  echo "valgrind not found: no instruction counts"
 fi
 echo "peak resident memory, 100000 records: $(peak_kib 100000) KiB"
 echo "peak resident memory, $large records: $(peak_kib "$large") KiB"

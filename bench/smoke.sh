@@ -14,6 +14,9 @@ else
   echo "no micro-benchmarks in $build (Google Benchmark missing)"
 fi
 "$here/end-to-end.sh" "$build" 2000 1
-# The cost script without valgrind's long runs would say little; a small
-# memory run shows the launcher works.
+# The cost script, its large memory run cut to 2000 records; a sanitizer
+# build cannot run under valgrind.
+if grep -q '^BRISOL_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; then
+  export BRISOL_NO_VALGRIND=1
+fi
 "$here/cost.sh" "$build" 2000
