@@ -85,24 +85,33 @@ void blank(const BlankColumns& columns) {
                                    : error::kFieldEndsBeyondRecord);
 }
 
+// Whether the next field already holds `item`'s text (see BuiltRecord);
+// it is then kept as it stands and the statement goes on to the field after
+// it. Its check against the record size passed when its text was made,
+// under the same layout and the same size (which is fixed for the run), so
+// it passes again.
+bool kept(Item item) {
+  const int index = statement.items;
+  if (index < built.fields && built.items[index] == item) {
+    statement.items = index + 1;
+    return true;
+  }
+  return false;
+}
+
 // The next field of a written record, checked against the record size,
 // with the skips before it carried out; nullptr when the layout has no
-// field left, or when the field already holds `item`'s text (see
-// BuiltRecord). "(3(I9,1X),2(F13.5,1X))" with size 19 has YEAR end in column
+// field left. "(3(I9,1X),2(F13.5,1X))" with size 19 has YEAR end in column
 // 19 and JDMID begin in column 21, beyond it: error 2532 at the third item.
 // The skips before a field that fits lie within the size and the buffer.
 char* field_for(Item item, const CompiledField*& compiled) {
   const int index = statement.items;
   if (index >= statement.layout->field_count()) return nullptr;
   compiled = &statement.layout->field(index);
-  ++statement.items;
+  statement.items = index + 1;
   if (compiled->last_column > statement.size) raise_beyond_record_size(*compiled);
-  if (index < built.fields) {
-    if (built.items[index] == item) return nullptr;
-  } else {
-    built.fields = index + 1;
-  }
   built.items[index] = item;
+  if (index >= built.fields) built.fields = index + 1;
   const BlankColumns& skips = compiled->blanks_before;
   detail::fill(statement.record + (skips.first_column - 1), skips.count, ' ');
   return statement.record + (compiled->field.first_column - 1);
@@ -173,15 +182,19 @@ void begin_write(std::uint16_t statement_number, std::int32_t unit, const Compil
 }
 
 void write_item(std::int32_t value) {
+  const Item item{FieldKind::kInteger, static_cast<std::uint32_t>(value)};
+  if (kept(item)) return;
   const CompiledField* compiled = nullptr;
-  char* field = field_for({FieldKind::kInteger, static_cast<std::uint32_t>(value)}, compiled);
+  char* field = field_for(item, compiled);
   if (field == nullptr) return;
   write_integer_field(field, compiled->field.width, value);
 }
 
 void write_item(float value) {
+  const Item item{FieldKind::kReal, std::bit_cast<std::uint32_t>(value)};
+  if (kept(item)) return;
   const CompiledField* compiled = nullptr;
-  char* field = field_for({FieldKind::kReal, std::bit_cast<std::uint32_t>(value)}, compiled);
+  char* field = field_for(item, compiled);
   if (field == nullptr) return;
   write_real_field(field, compiled->field.width, compiled->field.decimals, value);
 }
