@@ -43,19 +43,27 @@ Number read_integer_field(const char* field, std::int32_t width, std::int32_t& v
 
   // Blanks and TABs after the first digit are neither separators nor zeros:
   // " 12 3" is 123.
+  // Up to 18 digits cannot leave 64 bits, so a field of up to 18 columns
+  // is checked against the 32-bit range once, after its last digit; a wider
+  // one after every digit.
+  const bool check_every_digit = width - column > 18;
   std::int64_t magnitude = 0;
   for (; column < width; ++column) {
     const char c = field[column];
     const auto digit = static_cast<unsigned char>(c) - unsigned{'0'};
     if (digit <= 9) {
       magnitude = magnitude * 10 + digit;
-      if (magnitude > std::int64_t{INT32_MAX} + 1) return runtime::error::kIntegerOutOfRange;
+      if (check_every_digit && magnitude > std::int64_t{INT32_MAX} + 1) {
+        return runtime::error::kIntegerOutOfRange;
+      }
     } else if (!is_blank_or_tab(c)) {
       return runtime::error::kBadIntegerCharacter;
     }
   }
   const std::int64_t signed_value = negative ? -magnitude : magnitude;
-  if (signed_value > INT32_MAX) return runtime::error::kIntegerOutOfRange;
+  if (signed_value > INT32_MAX || signed_value < INT32_MIN) {
+    return runtime::error::kIntegerOutOfRange;
+  }
   value = static_cast<std::int32_t>(signed_value);
   return runtime::error::kNone;
 }
