@@ -99,22 +99,29 @@ bool kept(Item item) {
   return false;
 }
 
+// A field of a written record ready for its text: its columns and its
+// layout entry; no columns when the layout has no field left.
+struct OutputField {
+  char* columns = nullptr;
+  const CompiledField* compiled = nullptr;
+};
+
 // The next field of a written record, checked against the record size,
-// with the skips before it carried out; nullptr when the layout has no
-// field left. "(3(I9,1X),2(F13.5,1X))" with size 19 has YEAR end in column
-// 19 and JDMID begin in column 21, beyond it: error 2532 at the third item.
-// The skips before a field that fits lie within the size and the buffer.
-char* field_for(Item item, const CompiledField*& compiled) {
+// with the skips before it carried out. "(3(I9,1X),2(F13.5,1X))" with size
+// 19 has YEAR end in column 19 and JDMID begin in column 21, beyond it:
+// error 2532 at the third item. The skips before a field that fits lie
+// within the size and the buffer.
+OutputField next_output_field(Item item) {
   const int index = statement.items;
-  if (index >= statement.layout->field_count()) return nullptr;
-  compiled = &statement.layout->field(index);
+  if (index >= statement.layout->field_count()) return {};
+  const CompiledField& compiled = statement.layout->field(index);
   statement.items = index + 1;
-  if (compiled->last_column > statement.size) raise_beyond_record_size(*compiled);
+  if (compiled.last_column > statement.size) raise_beyond_record_size(compiled);
   built.items[index] = item;
   if (index >= built.fields) built.fields = index + 1;
-  const BlankColumns& skips = compiled->blanks_before;
+  const BlankColumns& skips = compiled.blanks_before;
   detail::fill(statement.record + (skips.first_column - 1), skips.count, ' ');
-  return statement.record + (compiled->field.first_column - 1);
+  return {statement.record + (compiled.field.first_column - 1), &compiled};
 }
 
 }  // namespace
@@ -184,19 +191,18 @@ void begin_write(std::uint16_t statement_number, std::int32_t unit, const Compil
 void write_item(std::int32_t value) {
   const Item item{FieldKind::kInteger, static_cast<std::uint32_t>(value)};
   if (kept(item)) return;
-  const CompiledField* compiled = nullptr;
-  char* field = field_for(item, compiled);
-  if (field == nullptr) return;
-  write_integer_field(field, compiled->field.width, value);
+  const OutputField field = next_output_field(item);
+  if (field.columns == nullptr) return;
+  write_integer_field(field.columns, field.compiled->field.width, value);
 }
 
 void write_item(float value) {
   const Item item{FieldKind::kReal, std::bit_cast<std::uint32_t>(value)};
   if (kept(item)) return;
-  const CompiledField* compiled = nullptr;
-  char* field = field_for(item, compiled);
-  if (field == nullptr) return;
-  write_real_field(field, compiled->field.width, compiled->field.decimals, value);
+  const OutputField field = next_output_field(item);
+  if (field.columns == nullptr) return;
+  write_real_field(field.columns, field.compiled->field.width, field.compiled->field.decimals,
+                   value);
 }
 
 void end_transfer() {
