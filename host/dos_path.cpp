@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "host/os.h"
-#include "host/os_block.h"
+#include "host/os_text.h"
 
 namespace brisol::host {
 namespace {
@@ -118,6 +118,9 @@ HostPath::HostPath(std::string_view path) {
       }
     }
   }
+  // Every component fits by the count above; should one not, no path is
+  // better than a cut one.
+  if (!text.ok()) return;
   text_ = text.take();
   outcome_ = Outcome::kMapped;
 }

@@ -77,6 +77,9 @@ struct FaultCase {
   std::string result_file;
 };
 
+// The case by its name, so that test lists name it and nothing else.
+void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
+
 class SystemFault : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(SystemFault, EndsWithItsReport) {
@@ -284,6 +287,32 @@ TEST(FaultInjection, ARecordCostsOnlyItsWrites) {
     const int expected = call == OsCall::kWrite ? 300 : call == OsCall::kStandardStream ? 200 : 0;
     EXPECT_EQ(added, expected) << call_name(call);
   }
+}
+
+// A run looks at the environment a fixed number of times, whatever its
+// size: 100,000 entries cost one walk each time, as 10 do.
+TEST(FaultInjection, ARunWalksTheEnvironmentAFixedNumberOfTimes) {
+  const auto calls_with = [](int entries) {
+    std::vector<std::string> environment;
+    for (int i = 0; i < entries; ++i) environment.push_back("ENTRY" + std::to_string(i) + "=value");
+    TempDir dir;
+    dir.write_file("VELM/CALTEST.PRN", "        1     2022\r\n");
+    TempDir counts;
+    FaultOs os;
+    os.set_environment(environment);
+    os.write_calls_at_end(counts.path_of("calls"));
+    EXPECT_EQ(run_in_process(dir.path(), os, [] { BRISOL(); }).exit_status, 1);
+    return FaultOs::read_calls(counts.path_of("calls"));
+  };
+  const std::vector<RecordedCall> few = calls_with(10);
+  const std::vector<RecordedCall> many = calls_with(100000);
+  ASSERT_EQ(few.size(), many.size());
+  int walks = 0;
+  for (std::size_t i = 0; i < few.size(); ++i) {
+    EXPECT_EQ(few[i].call, many[i].call) << "call " << i;
+    walks += few[i].call == OsCall::kEnvironment ? 1 : 0;
+  }
+  EXPECT_GT(walks, 0);
 }
 
 TEST(FaultInjection, AResultFileThatAppearsAfterTheExistenceTestIsLeftAlone) {

@@ -28,7 +28,10 @@ const char* call_name(OsCall call) {
 
 FaultOs::FaultOs() : FaultOs(host::native_os()) {}
 
-FaultOs::FaultOs(host::Os& inner) : inner_(inner) {
+FaultOs::FaultOs(host::Os& inner) : inner_(inner) {}
+
+void FaultOs::record() {
+  recording_ = true;
   // A break handler's calls are recorded too; room made now keeps them
   // from allocating in most runs.
   recorded_.reserve(1 << 14);
@@ -51,7 +54,10 @@ void FaultOs::set_environment(std::vector<std::string> entries) {
 
 int FaultOs::calls(OsCall kind) const { return counts_[static_cast<std::size_t>(kind)]; }
 
-void FaultOs::write_calls_at_end(std::string path) { calls_file_ = std::move(path); }
+void FaultOs::write_calls_at_end(std::string path) {
+  record();
+  calls_file_ = std::move(path);
+}
 
 std::vector<RecordedCall> FaultOs::read_calls(const std::string& path) {
   std::vector<RecordedCall> calls;
@@ -71,7 +77,9 @@ std::vector<RecordedCall> FaultOs::read_calls(const std::string& path) {
 
 const Fault* FaultOs::count_call(OsCall kind, host::Descriptor descriptor, std::size_t count) {
   ++counts_[static_cast<std::size_t>(kind)];
-  recorded_.push_back({kind, descriptor, count, runtime::statement_context().statement});
+  if (recording_) {
+    recorded_.push_back({kind, descriptor, count, runtime::statement_context().statement});
+  }
   const Fault* hit = nullptr;
   // Every matching fault counts the call, also when an earlier one hits it.
   for (ArmedFault& armed : faults_) {

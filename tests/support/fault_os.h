@@ -112,12 +112,13 @@ class FaultOs final : public host::Os {
 
   // The number of calls of `kind` so far, hit ones included.
   int calls(OsCall kind) const;
-  // Every call so far, in order.
+  // Records every call from now on; recorded() lists them in order.
+  void record();
   const std::vector<RecordedCall>& recorded() const { return recorded_; }
 
-  // A run in a child process keeps its record to itself: this makes the
-  // layer write it to `path` when the run exits, and read_calls() reads it
-  // back.
+  // A run in a child process keeps its record to itself: this records the
+  // calls and makes the layer write them to `path` when the run exits;
+  // read_calls() reads them back.
   void write_calls_at_end(std::string path);
   static std::vector<RecordedCall> read_calls(const std::string& path);
 
@@ -169,6 +170,7 @@ class FaultOs final : public host::Os {
 
   host::Os& inner_;
   std::vector<ArmedFault> faults_;
+  bool recording_ = false;
   std::vector<RecordedCall> recorded_;
   std::vector<int> counts_ = std::vector<int>(kOsCallKinds, 0);
   std::optional<std::string> command_tail_;

@@ -1,24 +1,37 @@
 #include "tests/support/fault_run.h"
 
+#include <unistd.h>
+
+#include <utility>
+
 #include "driver/brisol.h"
-#include "tests/support/temp_dir.h"
 
 namespace brisol::testing {
 
-FaultRunResult run_program_on(FaultOs& os, const FaultRunSetup& setup) {
-  TempDir dir;
-  dir.write_file("VELM/CALTEST.PRN", setup.sample);
-  if (!setup.messages_file.empty()) dir.write_file("BRISOL.ERR", setup.messages_file);
-  os.set_environment(setup.environment);
-  os.set_command_tail(setup.command_tail);
+FaultRunner::FaultRunner(FaultRunSetup setup) : setup_(std::move(setup)) {
+  dir_.write_file("VELM/CALTEST.PRN", setup_.sample);
+  if (!setup_.messages_file.empty()) dir_.write_file("BRISOL.ERR", setup_.messages_file);
+}
+
+FaultRunResult FaultRunner::run(FaultOs& os) {
+  ::unlink(dir_.path_of("VELM/CALOUT.PRN").c_str());
+  os.set_environment(setup_.environment);
+  os.set_command_tail(setup_.command_tail);
   FaultRunResult run;
-  run.streams = run_in_process(dir.path(), os, [&setup] {
-    if (setup.before) setup.before();
+  run.streams = run_in_process(dir_.path(), streams_.path(), os, [this] {
+    if (setup_.before) setup_.before();
     BRISOL();
   });
-  if (dir.exists("VELM/CALOUT.PRN")) run.result_file = dir.read_file("VELM/CALOUT.PRN");
-  run.sample_after = dir.read_file("VELM/CALTEST.PRN");
+  if (dir_.exists("VELM/CALOUT.PRN")) run.result_file = dir_.read_file("VELM/CALOUT.PRN");
+  run.sample_after = dir_.read_file("VELM/CALTEST.PRN");
+  // The next run starts from the sample as set up, whatever this one did.
+  if (run.sample_after != setup_.sample) dir_.write_file("VELM/CALTEST.PRN", setup_.sample);
   return run;
+}
+
+FaultRunResult run_program_on(FaultOs& os, const FaultRunSetup& setup) {
+  FaultRunner runner(setup);
+  return runner.run(os);
 }
 
 }  // namespace brisol::testing

@@ -1,6 +1,6 @@
-// A whole run of the program in a forked child, on a fault layer, in a
-// fresh directory that is drive C: the sample at VELM/CALTEST.PRN, and
-// what the run left there afterwards.
+// Whole runs of the program in a forked child, on a fault layer, in a
+// directory that is drive C: the sample at VELM/CALTEST.PRN, and what the
+// run left there afterwards.
 #pragma once
 
 #include <functional>
@@ -10,6 +10,7 @@
 
 #include "tests/support/fault_os.h"
 #include "tests/support/in_process_run.h"
+#include "tests/support/temp_dir.h"
 
 namespace brisol::testing {
 
@@ -29,7 +30,22 @@ struct FaultRunResult {
   std::string sample_after;
 };
 
-// Runs the program on `os` (environment and command tail set from `setup`).
+// Runs one setup again and again in the same directories, each run as
+// from scratch: no result file, the sample as set up.
+class FaultRunner {
+ public:
+  explicit FaultRunner(FaultRunSetup setup);
+  // Runs the program on `os` (environment and command tail set from the
+  // setup).
+  FaultRunResult run(FaultOs& os);
+
+ private:
+  FaultRunSetup setup_;
+  TempDir dir_;
+  TempDir streams_;
+};
+
+// One run in fresh directories.
 FaultRunResult run_program_on(FaultOs& os, const FaultRunSetup& setup);
 
 }  // namespace brisol::testing

@@ -54,14 +54,31 @@ bool redirect(int fd, const char* path, int flags) {
   ::_exit(0);
 }
 
+// The bytes of the file at `path`; none when it cannot be read.
+std::string read_whole_file(const std::string& path) {
+  std::string bytes;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return bytes;
+  char chunk[65536];
+  ssize_t n;
+  while ((n = ::read(fd, chunk, sizeof chunk)) > 0) bytes.append(chunk, static_cast<std::size_t>(n));
+  ::close(fd);
+  return bytes;
+}
+
 }  // namespace
 
 InProcessResult run_in_process(const std::string& directory, host::Os& os,
                                std::function<void()> body) {
-  InProcessResult result;
   const TempDir streams;
-  const std::string out_path = streams.path_of("stdout");
-  const std::string err_path = streams.path_of("stderr");
+  return run_in_process(directory, streams.path(), os, body);
+}
+
+InProcessResult run_in_process(const std::string& directory, const std::string& streams_directory,
+                               host::Os& os, const std::function<void()>& body) {
+  InProcessResult result;
+  const std::string out_path = streams_directory + "/stdout";
+  const std::string err_path = streams_directory + "/stderr";
 
   // Whatever the test has buffered must not be written twice.
   std::fflush(nullptr);
@@ -86,8 +103,8 @@ InProcessResult run_in_process(const std::string& directory, host::Os& os,
   } else if (WIFSIGNALED(status)) {
     result.exit_status = 128 + WTERMSIG(status);
   }
-  if (streams.exists("stdout")) result.console_output = streams.read_file("stdout");
-  if (streams.exists("stderr")) result.error_output = streams.read_file("stderr");
+  result.console_output = read_whole_file(out_path);
+  result.error_output = read_whole_file(err_path);
   return result;
 }
 

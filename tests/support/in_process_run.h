@@ -30,5 +30,9 @@ struct InProcessResult {
 // parent: report through the exit status or the streams.
 InProcessResult run_in_process(const std::string& directory, host::Os& os,
                                std::function<void()> body);
+// The same, with the private files of the streams in `streams_directory`
+// (for many runs in a row).
+InProcessResult run_in_process(const std::string& directory, const std::string& streams_directory,
+                               host::Os& os, const std::function<void()>& body);
 
 }  // namespace brisol::testing

@@ -317,6 +317,7 @@ TEST(PosixHostProcess, CommandTailAndEnvironment) {
 TEST(FaultOsOverPosix, FailsOrShortensExactlyTheChosenCalls) {
   const TempDir dir;
   FaultOs os;
+  os.record();
   const host::Descriptor file = os.open(dir.path_of("out.prn").c_str(), host::OpenMode::kCreateNew);
   ASSERT_NE(file, host::kNoDescriptor);
   os.inject({.call = OsCall::kWrite, .nth = 2, .descriptor = file});

@@ -12,8 +12,8 @@
 namespace brisol::host {
 
 // A zero-terminated text of at most `capacity` characters, in a block of
-// the system layer. `ok()` is false when the block was refused; every
-// change of a refused text does nothing.
+// the system layer. `ok()` is false when the block was refused or a text
+// did not fit; every change of a refused text does nothing.
 class OsText {
  public:
   explicit OsText(std::size_t capacity)
@@ -26,7 +26,7 @@ class OsText {
   OsText(const OsText&) = delete;
   OsText& operator=(const OsText&) = delete;
 
-  bool ok() const { return data_ != nullptr; }
+  bool ok() const { return data_ != nullptr && whole_; }
   const char* c_str() const { return data_; }
   char* data() { return data_; }
   std::size_t length() const { return length_; }
@@ -34,7 +34,11 @@ class OsText {
 
   // Appends `text` when it fits; false otherwise.
   bool append(std::string_view text) {
-    if (data_ == nullptr || text.size() > capacity_ - length_) return false;
+    if (data_ == nullptr) return false;
+    if (text.size() > capacity_ - length_) {
+      whole_ = false;
+      return false;
+    }
     std::memcpy(data_ + length_, text.data(), text.size());
     length_ += text.size();
     data_[length_] = '\0';
@@ -58,6 +62,7 @@ class OsText {
   char* data_;
   std::size_t capacity_;
   std::size_t length_ = 0;
+  bool whole_ = true;
 };
 
 }  // namespace brisol::host
