@@ -53,15 +53,8 @@ void BRISOL() {
     const float ELAPYR = elapsed_years(JDMID, JDBASE);
 
     // The same record to the console and to the result file.
-    for (const auto& [statement, unit] : {std::pair{36, kConsole}, std::pair{37, kResultUnit}}) {
-      records::begin_write(static_cast<std::uint16_t>(statement), unit, kResultLayout);
-      records::write_item(MONTH);
-      records::write_item(YEAR);
-      records::write_item(JDMID);
-      records::write_item(FRACYR);
-      records::write_item(ELAPYR);
-      records::end_transfer();
-    }
+    records::write_statement(36, kConsole, kResultLayout, {MONTH, YEAR, JDMID, FRACYR, ELAPYR});
+    records::write_statement(37, kResultUnit, kResultLayout, {MONTH, YEAR, JDMID, FRACYR, ELAPYR});
   } while (YEAR < kLastYear);
 
   runtime::stop_with_text(kEndText, sizeof kEndText - 1);

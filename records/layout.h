@@ -167,6 +167,9 @@ struct CompiledField {
   // The last column of the field: a written field must end within the
   // record size.
   std::int32_t last_column = 0;
+  // The largest last column of this field and the ones before it: a record
+  // size of at least this lets every field up to this one be written.
+  std::int32_t reach = 0;
 };
 
 // A layout text walked once into its fields. Made by the compiler:
@@ -184,6 +187,7 @@ class CompiledLayout {
     LayoutScanner scanner;
     scanner.start(text);
     BlankColumns pending{1, 0};
+    std::int32_t reach = 0;
     for (;;) {
       const LayoutScanner::Step step = scanner.next();
       if (step == LayoutScanner::Step::kEnd) break;
@@ -195,8 +199,9 @@ class CompiledLayout {
       }
       if (count_ == kMaxFields) throw "layout text with more fields than kMaxFields";
       const Field& field = scanner.field();
-      fields_[count_++] =
-          CompiledField{field, pending, record_length_, field.first_column + field.width - 1};
+      const std::int32_t last_column = field.first_column + field.width - 1;
+      reach = last_column > reach ? last_column : reach;
+      fields_[count_++] = CompiledField{field, pending, record_length_, last_column, reach};
       pending = BlankColumns{1, 0};
       record_length_ = scanner.record_length();
     }

@@ -33,14 +33,6 @@ struct Statement {
 
 Statement statement;
 
-// An item of a written record as its bits: two items give the same field
-// text exactly when their kinds and bits are equal.
-struct Item {
-  FieldKind kind = FieldKind::kInteger;
-  std::uint32_t bits = 0;
-  bool operator==(const Item&) const = default;
-};
-
 // What the fields of the record buffer hold since the last write statement.
 // The program writes every result record twice, to the console and to the
 // result file, from the same items under the same layout, and nothing
@@ -62,6 +54,56 @@ struct BuiltRecord {
 };
 
 BuiltRecord built;
+
+// The slots of the units a statement has used, remembered after its first
+// statement: a unit's slot, once taken, stays the unit's for the rest of the
+// run (only a failing connect frees a slot again, and its report ends the
+// run), so a later statement of the unit finds it without a look-up. The
+// first statement of a unit still goes through the look-up, which opens an
+// old file or connects the console as it must.
+struct RememberedSlot {
+  std::int32_t unit = -1;
+  HandleSlot* slot = nullptr;
+};
+
+RememberedSlot remembered[4];
+int next_remembered = 0;
+
+HandleSlot* remembered_slot(std::int32_t unit) {
+  for (const RememberedSlot& entry : remembered) {
+    if (entry.slot != nullptr && entry.unit == unit) return entry.slot;
+  }
+  return nullptr;
+}
+
+void remember_slot(std::int32_t unit, HandleSlot* slot) {
+  remembered[next_remembered] = RememberedSlot{unit, slot};
+  next_remembered = (next_remembered + 1) % 4;
+}
+
+// The slot of a unit to read from: its file opens at its first read.
+HandleSlot& slot_to_read(std::int32_t unit_number) {
+  if (HandleSlot* slot = remembered_slot(unit_number)) return *slot;
+  Unit* unit = runtime::find_unit(unit_number);
+  if (unit == nullptr) runtime::raise_runtime_error(error::kOpenFailed);
+  HandleSlot& slot = opened_slot(*unit);
+  remember_slot(unit_number, &slot);
+  return slot;
+}
+
+// The slot of a unit to write to; the console connects at its first use.
+HandleSlot& slot_to_write(std::int32_t unit) {
+  if (HandleSlot* slot = remembered_slot(unit)) return *slot;
+  HandleSlot* slot = nullptr;
+  if (unit == kConsoleUnit) {
+    slot = &console_slot();
+  } else {
+    slot = runtime::find_slot(unit);
+    if (slot == nullptr) runtime::raise_runtime_error(error::kOpenFailed);
+  }
+  remember_slot(unit, slot);
+  return *slot;
+}
 
 void raise_if(error::Number number) {
   if (number != error::kNone) runtime::raise_runtime_error(number);
@@ -99,29 +141,40 @@ bool kept(Item item) {
   return false;
 }
 
-// A field of a written record ready for its text: its columns and its
-// layout entry; no columns when the layout has no field left.
-struct OutputField {
-  char* columns = nullptr;
-  const CompiledField* compiled = nullptr;
-};
-
-// The next field of a written record, checked against the record size,
-// with the skips before it carried out. "(3(I9,1X),2(F13.5,1X))" with size
-// 19 has YEAR end in column 19 and JDMID begin in column 21, beyond it:
-// error 2532 at the third item. The skips before a field that fits lie
-// within the size and the buffer.
-OutputField next_output_field(Item item) {
+// The next field of a written record, checked against the record size: its
+// layout entry, or nullptr when the layout has no field left.
+// "(3(I9,1X),2(F13.5,1X))" with size 19 has YEAR end in column 19 and JDMID
+// begin in column 21, beyond it: error 2532 at the third item.
+const CompiledField* next_output_field(Item item) {
   const int index = statement.items;
-  if (index >= statement.layout->field_count()) return {};
+  if (index >= statement.layout->field_count()) return nullptr;
   const CompiledField& compiled = statement.layout->field(index);
   statement.items = index + 1;
   if (compiled.last_column > statement.size) raise_beyond_record_size(compiled);
   built.items[index] = item;
   if (index >= built.fields) built.fields = index + 1;
+  return &compiled;
+}
+
+// Carries out the skips before a field that fits, which lie within the size
+// and the buffer, and edits `item` into its columns.
+void edit_field(const CompiledField& compiled, Item item) {
   const BlankColumns& skips = compiled.blanks_before;
   detail::fill(statement.record + (skips.first_column - 1), skips.count, ' ');
-  return {statement.record + (compiled.field.first_column - 1), &compiled};
+  char* const columns = statement.record + (compiled.field.first_column - 1);
+  if (item.kind == FieldKind::kInteger) {
+    write_integer_field(columns, compiled.field.width, static_cast<std::int32_t>(item.bits));
+  } else {
+    write_real_field(columns, compiled.field.width, compiled.field.decimals,
+                     std::bit_cast<float>(item.bits));
+  }
+}
+
+// One item of a write statement.
+void write_item(Item item) {
+  if (kept(item)) return;
+  const CompiledField* compiled = next_output_field(item);
+  if (compiled != nullptr) edit_field(*compiled, item);
 }
 
 }  // namespace
@@ -136,10 +189,8 @@ void connect_statement(std::uint16_t statement_number, std::int32_t unit,
 void begin_read(std::uint16_t statement_number, std::int32_t unit_number,
                 const CompiledLayout& layout) {
   runtime::begin_statement(statement_number);
-  Unit* unit = runtime::find_unit(unit_number);
-  if (unit == nullptr) runtime::raise_runtime_error(error::kOpenFailed);
   statement.writing = false;
-  statement.slot = &opened_slot(*unit);
+  statement.slot = &slot_to_read(unit_number);
   statement.layout = &layout;
   statement.items = 0;
   built.layout = nullptr;  // the record read takes the buffer
@@ -170,13 +221,7 @@ void read_item(std::int32_t& value) {
 void begin_write(std::uint16_t statement_number, std::int32_t unit, const CompiledLayout& layout) {
   runtime::begin_statement(statement_number);
   if (unit < 0) unit = kConsoleUnit;
-  if (unit == kConsoleUnit) {
-    statement.slot = &console_slot();
-  } else {
-    HandleSlot* slot = runtime::find_slot(unit);
-    if (slot == nullptr) runtime::raise_runtime_error(error::kOpenFailed);
-    statement.slot = slot;
-  }
+  statement.slot = &slot_to_write(unit);
   statement.writing = true;
   statement.layout = &layout;
   statement.items = 0;
@@ -188,21 +233,36 @@ void begin_write(std::uint16_t statement_number, std::int32_t unit, const Compil
   }
 }
 
-void write_item(std::int32_t value) {
-  const Item item{FieldKind::kInteger, static_cast<std::uint32_t>(value)};
-  if (kept(item)) return;
-  const OutputField field = next_output_field(item);
-  if (field.columns == nullptr) return;
-  write_integer_field(field.columns, field.compiled->field.width, value);
-}
+void write_item(std::int32_t value) { write_item(Item{value}); }
 
-void write_item(float value) {
-  const Item item{FieldKind::kReal, std::bit_cast<std::uint32_t>(value)};
-  if (kept(item)) return;
-  const OutputField field = next_output_field(item);
-  if (field.columns == nullptr) return;
-  write_real_field(field.columns, field.compiled->field.width, field.compiled->field.decimals,
-                   value);
+void write_item(float value) { write_item(Item{value}); }
+
+void write_statement(std::uint16_t statement_number, std::int32_t unit,
+                     const CompiledLayout& layout, std::initializer_list<Item> items) {
+  begin_write(statement_number, unit, layout);
+  const auto count = static_cast<int>(items.size());
+  // A field beyond the record size, or more items than fields: item by item,
+  // so that the report names the item that does not fit.
+  if (count > layout.field_count() ||
+      (count > 0 && layout.field(count - 1).reach > statement.size)) {
+    for (const Item item : items) write_item(item);
+    end_transfer();
+    return;
+  }
+  // Every field fits, so every check of next_output_field passes and the
+  // record is the one the item-by-item statement makes: when the fields
+  // hold these very items already (see BuiltRecord), it keeps them all;
+  // otherwise it edits them all, a kept field again into the same text.
+  if (count > built.fields || !std::equal(items.begin(), items.end(), built.items)) {
+    const Item* item = items.begin();
+    for (int index = 0; index < count; ++index, ++item) {
+      built.items[index] = *item;
+      edit_field(layout.field(index), *item);
+    }
+    built.fields = std::max(built.fields, count);
+  }
+  statement.items = count;
+  end_transfer();
 }
 
 void end_transfer() {

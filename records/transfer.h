@@ -3,7 +3,9 @@
 // a report naming the statement.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 #include "records/layout.h"
@@ -25,5 +27,21 @@ void write_item(float value);
 
 // Finishes the layout; after a write, writes the record.
 void end_transfer();
+
+// An item of a write statement as its kind and bits: two items give the
+// same field text exactly when their kinds and bits are equal.
+struct Item {
+  Item() = default;
+  Item(std::int32_t value) : bits(static_cast<std::uint32_t>(value)) {}  // NOLINT: an item list
+  Item(float value) : kind(FieldKind::kReal), bits(std::bit_cast<std::uint32_t>(value)) {}  // NOLINT
+  bool operator==(const Item&) const = default;
+  FieldKind kind = FieldKind::kInteger;
+  std::uint32_t bits = 0;
+};
+
+// A whole write statement: begin_write, write_item for each of `items` in
+// order, end_transfer; the same record, the same report at the same item.
+void write_statement(std::uint16_t statement, std::int32_t unit, const CompiledLayout& layout,
+                     std::initializer_list<Item> items);
 
 }  // namespace brisol::records

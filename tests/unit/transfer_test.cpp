@@ -29,8 +29,14 @@ struct Items {
   float elapyr;
 };
 
-// Writes the first `count` items of `items` under kResult.
+// Writes the first `count` items of `items` under kResult: all five as one
+// statement, as the program does, fewer item by item.
 void write(std::uint16_t statement, std::int32_t unit, const Items& items, int count = 5) {
+  if (count == 5) {
+    records::write_statement(statement, unit, kResult,
+                             {items.month, items.year, items.jdmid, items.fracyr, items.elapyr});
+    return;
+  }
   records::begin_write(statement, unit, kResult);
   if (count > 0) records::write_item(items.month);
   if (count > 1) records::write_item(items.year);
