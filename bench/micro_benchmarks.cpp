@@ -168,13 +168,7 @@ void ResultRecordBuilt(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
     const Items& r = records[i];
-    records::begin_write(36, -1, kResultLayout);
-    records::write_item(r.month);
-    records::write_item(r.year);
-    records::write_item(r.jdmid);
-    records::write_item(r.fracyr);
-    records::write_item(r.elapyr);
-    records::end_transfer();
+    records::write_statement(36, -1, kResultLayout, {r.month, r.year, r.jdmid, r.fracyr, r.elapyr});
     if (++i == records.size()) i = 0;
   }
 }

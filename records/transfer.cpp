@@ -61,24 +61,17 @@ BuiltRecord built;
 // run), so a later statement of the unit finds it without a look-up. The
 // first statement of a unit still goes through the look-up, which opens an
 // old file or connects the console as it must.
-struct RememberedSlot {
-  std::int32_t unit = -1;
-  HandleSlot* slot = nullptr;
-};
-
-RememberedSlot remembered[4];
-int next_remembered = 0;
+// Units 0 to 99 are remembered by their number; any other unit is looked
+// up every time.
+constexpr std::int32_t kRememberedUnits = 100;
+HandleSlot* remembered[kRememberedUnits] = {};
 
 HandleSlot* remembered_slot(std::int32_t unit) {
-  for (const RememberedSlot& entry : remembered) {
-    if (entry.slot != nullptr && entry.unit == unit) return entry.slot;
-  }
-  return nullptr;
+  return unit >= 0 && unit < kRememberedUnits ? remembered[unit] : nullptr;
 }
 
 void remember_slot(std::int32_t unit, HandleSlot* slot) {
-  remembered[next_remembered] = RememberedSlot{unit, slot};
-  next_remembered = (next_remembered + 1) % 4;
+  if (unit >= 0 && unit < kRememberedUnits) remembered[unit] = slot;
 }
 
 // The slot of a unit to read from: its file opens at its first read.
