@@ -24,6 +24,7 @@
 #include "records/integer_field.h"
 #include "records/real_field.h"
 #include "records/transfer.h"
+#include "records/write_statement.h"
 #include "runtime/start_of_run.h"
 #include "runtime/unit_table.h"
 
@@ -168,7 +169,7 @@ void ResultRecordBuilt(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
     const Items& r = records[i];
-    records::write_statement(36, -1, kResultLayout, {r.month, r.year, r.jdmid, r.fracyr, r.elapyr});
+    records::write_statement<kResultLayout>(36, -1, r.month, r.year, r.jdmid, r.fracyr, r.elapyr);
     if (++i == records.size()) i = 0;
   }
 }

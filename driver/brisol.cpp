@@ -5,6 +5,7 @@
 #include "driver/juldate.h"
 #include "driver/year_values.h"
 #include "records/transfer.h"
+#include "records/write_statement.h"
 #include "runtime/start_of_run.h"
 #include "runtime/stop_with_text.h"
 
@@ -53,8 +54,8 @@ void BRISOL() {
     const float ELAPYR = elapsed_years(JDMID, JDBASE);
 
     // The same record to the console and to the result file.
-    records::write_statement(36, kConsole, kResultLayout, {MONTH, YEAR, JDMID, FRACYR, ELAPYR});
-    records::write_statement(37, kResultUnit, kResultLayout, {MONTH, YEAR, JDMID, FRACYR, ELAPYR});
+    records::write_statement<kResultLayout>(36, kConsole, MONTH, YEAR, JDMID, FRACYR, ELAPYR);
+    records::write_statement<kResultLayout>(37, kResultUnit, MONTH, YEAR, JDMID, FRACYR, ELAPYR);
   } while (YEAR < kLastYear);
 
   runtime::stop_with_text(kEndText, sizeof kEndText - 1);

@@ -6,6 +6,17 @@
 #include <cstdint>
 #include <cstring>
 
+// An editor that a write statement calls with its field's width as a
+// constant is inlined there, so that the compiler fits it to that width;
+// where the compiler has no way to ask for that, plain inline serves.
+#if defined(__GNUC__) || defined(__clang__)
+#define BRISOL_EDITOR_INLINE [[gnu::always_inline]] inline
+#elif defined(_MSC_VER)
+#define BRISOL_EDITOR_INLINE __forceinline
+#else
+#define BRISOL_EDITOR_INLINE inline
+#endif
+
 namespace brisol::records::detail {
 
 // Sets the `width` characters at `field` to `c`. A field of up to 16

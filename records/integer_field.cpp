@@ -98,22 +98,4 @@ Number read_integer_field(const char* field, std::int32_t width, std::int32_t& v
   return runtime::error::kNone;
 }
 
-// The digits go straight into the field from its last column leftwards,
-// after the field has been blanked; "-" comes just before the first digit.
-// Whether they fit is known from the number of digits before any is written:
-// -100000000 needs 10 columns and fills an I9 field with asterisks.
-void write_integer_field(char* field, std::int32_t width, std::int32_t value) {
-  if (width <= 0) return;
-  const std::uint32_t magnitude =
-      value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
-  const std::int32_t length = detail::decimal_length(magnitude) + (value < 0 ? 1 : 0);
-  if (length > width) {
-    detail::fill(field, width, '*');
-    return;
-  }
-  detail::fill(field, width, ' ');
-  char* const first = detail::put_digits(magnitude, field + width);
-  if (value < 0) first[-1] = '-';
-}
-
 }  // namespace brisol::records

@@ -1,16 +1,9 @@
 #include "records/real_field.h"
 
-#include <bit>
 #include <cstring>
 
-#include "records/field_text.h"
-
-namespace brisol::records {
-namespace detail {
+namespace brisol::records::detail {
 namespace {
-
-// The largest exponent for which m × 2^e (m below 2^24) still fits 64 bits.
-constexpr int kWidestShift = 64 - 24;
 
 // The decimal digits of m × 2^e for e beyond kWidestShift (a value of at
 // least 2^63, so 19 digits or more), right to left before `end`. The number
@@ -45,38 +38,7 @@ char* put_wide_digits(std::uint32_t m, int e, char* end) {
   }
 }
 
-// m × 2^e (e < 0) in units of the last of `decimals` decimals, rounded to
-// nearest with a remainder of exactly one half dropped. The value in those
-// units is m × 10^d / 2^k with k = -e, and m < 2^24 with 10^d < 2^30 keeps
-// the dividend below 2^54: a 64-bit shift gives the quotient and the bits
-// shifted out are the exact remainder, which must be more than half of 2^k
-// to round up. 0.015625 = 2^-6 gives 1562.5 hundred-thousandths, remainder
-// exactly one half, so 1562. Beyond k = 54 the dividend is below half a unit.
-std::uint64_t rounded_units(std::uint32_t m, int e, std::int32_t decimals) {
-  const int k = -e;
-  if (k > 54) return 0;
-  const std::uint64_t scaled = std::uint64_t{m} * kPowersOfTen[decimals];
-  const std::uint64_t units = scaled >> k;
-  const std::uint64_t remainder = scaled & ((std::uint64_t{1} << k) - 1);
-  return units + (remainder > (std::uint64_t{1} << (k - 1)) ? 1 : 0);
-}
-
-// Writes the last `count` digits of v before `end`, zeros in front where v
-// has fewer, two at a time; returns where the first one went and leaves in
-// v what is left of it.
-char* put_last_digits(std::uint64_t& v, std::int32_t count, char* end) {
-  for (; count >= 2; count -= 2) {
-    const auto pair = static_cast<std::size_t>(v % 100) * 2;
-    v /= 100;
-    end -= 2;
-    std::memcpy(end, kDigitPairs + pair, 2);
-  }
-  if (count == 1) {
-    *--end = static_cast<char>('0' + static_cast<int>(v % 10));
-    v /= 10;
-  }
-  return end;
-}
+}  // namespace
 
 // A magnitude of at least 2^64 (e > kWidestShift): its 20 digits or more
 // are made in a work area first, then placed like any other text.
@@ -105,84 +67,4 @@ void write_wide_integer(char* field, std::int32_t width, std::int32_t decimals, 
   if (negative) text[-1] = '-';
 }
 
-}  // namespace
-}  // namespace detail
-
-// The text goes straight into the field, right to left: the decimals, the
-// point, the integer digits, a "0" or a sign. Its length is known before
-// any of it is written, from the number of digits of the rounded value, so a
-// text that does not fit never touches the field's columns but as asterisks.
-// Example: -1900.0416259765625 in 13 columns with 5 decimals is
-// 190004162.59765625 hundred-thousandths, which rounds to 190004163 (the
-// remainder .59765625 of a last place is more than half); 9 digits, 4 of
-// them before the point, a sign: "  -1900.04163".
-void write_real_field(char* field, std::int32_t width, std::int32_t decimals, float value) {
-  if (width <= 0) {
-    return;
-  }
-  const auto bits = std::bit_cast<std::uint32_t>(value);
-  const std::uint32_t biased_exponent = (bits >> 23) & 0xFFu;
-  const std::uint32_t fraction_bits = bits & 0x007FFFFFu;
-  const bool sign_bit = (bits >> 31) != 0;
-  if (biased_exponent == 0xFFu) {
-    detail::fill(field, width, fraction_bits != 0 ? '?' : (sign_bit ? '-' : '+'));
-    return;
-  }
-  if (decimals < 0 || decimals > kMaxRealDecimals) {
-    detail::fill(field, width, '*');
-    return;
-  }
-  // |value| = m × 2^e exactly; subnormals have no hidden bit.
-  const std::uint32_t m = biased_exponent != 0 ? (fraction_bits | 0x00800000u) : fraction_bits;
-  const int e = biased_exponent != 0 ? static_cast<int>(biased_exponent) - 150 : -149;
-  const bool negative = sign_bit && m != 0;  // -0 prints as 0
-  if (e > detail::kWidestShift) {
-    detail::write_wide_integer(field, width, decimals, m, e, negative);
-    return;
-  }
-
-  // An integer (e >= 0) has only zeros as decimals, which the units show as
-  // well: m × 2^e × 10^d. Otherwise the rounded units give the decimals and
-  // then the integer part.
-  std::uint64_t units = 0;
-  std::int32_t integer_digits = 0;
-  if (e >= 0) {
-    units = std::uint64_t{m} << e;  // the integer part alone
-    integer_digits = detail::decimal_length(units);
-  } else {
-    units = detail::rounded_units(m, e, decimals);
-    // The digits beyond the last `decimals` are the integer part; below
-    // 10^d there is none (and 0 has no digit at all).
-    if (units >= detail::kPowersOfTen[decimals]) {
-      integer_digits = detail::decimal_length(units) - decimals;
-    }
-  }
-  const bool sign = negative && units != 0;
-  const std::int32_t bare_length = integer_digits + 1 + decimals;
-  // "0" before the point when a column is free for it, beside the one kept
-  // for a sign.
-  const bool leading_zero = integer_digits == 0 && width - bare_length >= (negative ? 2 : 1);
-  const std::int32_t length = bare_length + (leading_zero ? 1 : 0) + (sign ? 1 : 0);
-  if (length > width) {
-    detail::fill(field, width, '*');
-    return;
-  }
-
-  detail::fill(field, width, ' ');
-  char* text = field + width;
-  if (e >= 0) {
-    text -= decimals;
-    detail::fill(text, decimals, '0');
-  } else {
-    text = detail::put_last_digits(units, decimals, text);
-  }
-  *--text = '.';
-  if (integer_digits != 0) {
-    text = detail::put_digits(units, text);
-  } else if (leading_zero) {
-    *--text = '0';
-  }
-  if (sign) text[-1] = '-';
-}
-
-}  // namespace brisol::records
+}  // namespace brisol::records::detail

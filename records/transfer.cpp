@@ -149,18 +149,21 @@ const CompiledField* next_output_field(Item item) {
   return &compiled;
 }
 
+// Edits `item` into the columns of `field`.
+void edit_columns(char* columns, const Field& field, Item item) {
+  if (item.kind == FieldKind::kInteger) {
+    write_integer_field(columns, field.width, static_cast<std::int32_t>(item.bits));
+  } else {
+    write_real_field(columns, field.width, field.decimals, std::bit_cast<float>(item.bits));
+  }
+}
+
 // Carries out the skips before a field that fits, which lie within the size
 // and the buffer, and edits `item` into its columns.
 void edit_field(const CompiledField& compiled, Item item) {
   const BlankColumns& skips = compiled.blanks_before;
   detail::fill(statement.record + (skips.first_column - 1), skips.count, ' ');
-  char* const columns = statement.record + (compiled.field.first_column - 1);
-  if (item.kind == FieldKind::kInteger) {
-    write_integer_field(columns, compiled.field.width, static_cast<std::int32_t>(item.bits));
-  } else {
-    write_real_field(columns, compiled.field.width, compiled.field.decimals,
-                     std::bit_cast<float>(item.bits));
-  }
+  edit_columns(statement.record + (compiled.field.first_column - 1), compiled.field, item);
 }
 
 // One item of a write statement.
@@ -230,33 +233,31 @@ void write_item(std::int32_t value) { write_item(Item{value}); }
 
 void write_item(float value) { write_item(Item{value}); }
 
-void write_statement(std::uint16_t statement_number, std::int32_t unit,
-                     const CompiledLayout& layout, std::initializer_list<Item> items) {
+namespace detail {
+
+char* begin_whole_record(std::uint16_t statement_number, std::int32_t unit,
+                         const CompiledLayout& layout, const Item* items, int count) {
   begin_write(statement_number, unit, layout);
-  const auto count = static_cast<int>(items.size());
   // A field beyond the record size, or more items than fields: item by item,
   // so that the report names the item that does not fit.
   if (count > layout.field_count() ||
       (count > 0 && layout.field(count - 1).reach > statement.size)) {
-    for (const Item item : items) write_item(item);
-    end_transfer();
-    return;
+    for (int index = 0; index < count; ++index) write_item(items[index]);
+    return nullptr;
   }
-  // Every field fits, so every check of next_output_field passes and the
-  // record is the one the item-by-item statement makes: when the fields
+  // Every field fits, so every check of next_output_field would pass, and
+  // the record is the one the item-by-item statement makes: when the fields
   // hold these very items already (see BuiltRecord), it keeps them all;
-  // otherwise it edits them all, a kept field again into the same text.
-  if (count > built.fields || !std::equal(items.begin(), items.end(), built.items)) {
-    const Item* item = items.begin();
-    for (int index = 0; index < count; ++index, ++item) {
-      built.items[index] = *item;
-      edit_field(layout.field(index), *item);
-    }
-    built.fields = std::max(built.fields, count);
-  }
+  // otherwise the caller edits them all, a kept field again into the same
+  // text.
   statement.items = count;
-  end_transfer();
+  if (count <= built.fields && std::equal(items, items + count, built.items)) return nullptr;
+  std::copy(items, items + count, built.items);
+  built.fields = std::max(built.fields, count);
+  return statement.record;
 }
+
+}  // namespace detail
 
 void end_transfer() {
   if (!statement.writing) return;

@@ -5,7 +5,6 @@
 
 #include <bit>
 #include <cstdint>
-#include <initializer_list>
 #include <string_view>
 
 #include "records/layout.h"
@@ -39,9 +38,15 @@ struct Item {
   std::uint32_t bits = 0;
 };
 
-// A whole write statement: begin_write, write_item for each of `items` in
-// order, end_transfer; the same record, the same report at the same item.
-void write_statement(std::uint16_t statement, std::int32_t unit, const CompiledLayout& layout,
-                     std::initializer_list<Item> items);
+namespace detail {
+// The start of a whole write statement of the `count` items at `items`
+// (see write_statement.h): begins the statement and returns the record
+// buffer when every field fits and must be edited, the fields' items
+// already noted as theirs; nullptr when nothing is left to do but
+// end_transfer, because the fields hold these very items already or because
+// some field does not fit and the items went item by item.
+char* begin_whole_record(std::uint16_t statement, std::int32_t unit, const CompiledLayout& layout,
+                         const Item* items, int count);
+}  // namespace detail
 
 }  // namespace brisol::records

@@ -10,6 +10,7 @@
 
 #include "host/os.h"
 #include "records/transfer.h"
+#include "records/write_statement.h"
 #include "runtime/start_of_run.h"
 #include "tests/support/in_process_run.h"
 #include "tests/support/oracles.h"
@@ -33,8 +34,8 @@ struct Items {
 // statement, as the program does, fewer item by item.
 void write(std::uint16_t statement, std::int32_t unit, const Items& items, int count = 5) {
   if (count == 5) {
-    records::write_statement(statement, unit, kResult,
-                             {items.month, items.year, items.jdmid, items.fracyr, items.elapyr});
+    records::write_statement<kResult>(statement, unit, items.month, items.year, items.jdmid,
+                                      items.fracyr, items.elapyr);
     return;
   }
   records::begin_write(statement, unit, kResult);
