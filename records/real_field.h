@@ -50,21 +50,24 @@ inline std::uint64_t rounded_units(std::uint32_t m, int e, std::int32_t decimals
   return units + (remainder > (std::uint64_t{1} << (k - 1)) ? 1 : 0);
 }
 
-// Writes the last `count` digits of v before `end`, zeros in front where v
-// has fewer, two at a time; returns where the first one went and leaves in
-// v what is left of it.
-inline char* put_last_digits(std::uint64_t& v, std::int32_t count, char* end) {
+// Writes the `count` digits of the fraction v (below 10^count, at most 9
+// digits, so 32 bits hold it) before `end`, zeros in front where v has
+// fewer, two at a time; returns where the first one went.
+inline char* put_fraction_digits(std::uint32_t v, std::int32_t count, char* end) {
   for (; count >= 2; count -= 2) {
     const auto pair = static_cast<std::size_t>(v % 100) * 2;
     v /= 100;
     end -= 2;
     std::memcpy(end, kDigitPairs + pair, 2);
   }
-  if (count == 1) {
-    *--end = static_cast<char>('0' + static_cast<int>(v % 10));
-    v /= 10;
-  }
+  if (count == 1) *--end = static_cast<char>('0' + static_cast<int>(v % 10));
   return end;
+}
+
+// The digits of an integer part, in 32-bit steps where it fits 32 bits: the
+// same digits, each step cheaper.
+inline char* put_integer_digits(std::uint64_t v, char* end) {
+  return v <= 0xFFFFFFFFu ? put_digits(static_cast<std::uint32_t>(v), end) : put_digits(v, end);
 }
 
 // See the wide case in real_field.cpp.
@@ -110,18 +113,24 @@ BRISOL_EDITOR_INLINE void write_real_field(char* field, std::int32_t width, std:
   // An integer (e >= 0) has only zeros as decimals, which the units show as
   // well: m × 2^e × 10^d. Otherwise the rounded units give the decimals and
   // then the integer part.
+  // The rounded value in units of the last decimal is split once into its
+  // integer part and its fraction (below 10^d): the digits of the units are
+  // the digits of the integer part followed by the d digits of the
+  // fraction, zeros in front. 1900.04163 is 190004163 units: 1900 and 04163.
   std::uint64_t units = 0;
+  std::uint64_t integer_part = 0;
+  std::uint32_t fraction = 0;
   std::int32_t integer_digits = 0;
   if (e >= 0) {
     units = std::uint64_t{m} << e;  // the integer part alone
+    integer_part = units;
     integer_digits = detail::decimal_length(units);
   } else {
     units = detail::rounded_units(m, e, decimals);
-    // The digits beyond the last `decimals` are the integer part; below
-    // 10^d there is none (and 0 has no digit at all).
-    if (units >= detail::kPowersOfTen[decimals]) {
-      integer_digits = detail::decimal_length(units) - decimals;
-    }
+    integer_part = units / detail::kPowersOfTen[decimals];
+    fraction = static_cast<std::uint32_t>(units - integer_part * detail::kPowersOfTen[decimals]);
+    // Below 10^d there is no integer part (and 0 has no digit at all).
+    if (integer_part != 0) integer_digits = detail::decimal_length(integer_part);
   }
   const bool sign = negative && units != 0;
   const std::int32_t bare_length = integer_digits + 1 + decimals;
@@ -140,11 +149,11 @@ BRISOL_EDITOR_INLINE void write_real_field(char* field, std::int32_t width, std:
     text -= decimals;
     detail::fill(text, decimals, '0');
   } else {
-    text = detail::put_last_digits(units, decimals, text);
+    text = detail::put_fraction_digits(fraction, decimals, text);
   }
   *--text = '.';
   if (integer_digits != 0) {
-    text = detail::put_digits(units, text);
+    text = detail::put_integer_digits(integer_part, text);
   } else if (leading_zero) {
     *--text = '0';
   }
