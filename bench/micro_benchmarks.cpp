@@ -23,6 +23,7 @@
 #include "host/host.h"
 #include "records/integer_field.h"
 #include "records/real_field.h"
+#include "records/read_statement.h"
 #include "records/transfer.h"
 #include "records/write_statement.h"
 #include "runtime/start_of_run.h"
@@ -84,10 +85,7 @@ void SampleRecordRead(benchmark::State& state) {
     --records_left;
     std::int32_t month = 0;
     std::int32_t year = 0;
-    records::begin_read(25, kSampleUnit, kSampleLayout);
-    records::read_item(month);
-    records::read_item(year);
-    records::end_transfer();
+    records::read_statement<kSampleLayout>(25, kSampleUnit, month, year);
     benchmark::DoNotOptimize(month);
     benchmark::DoNotOptimize(year);
   }

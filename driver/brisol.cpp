@@ -4,6 +4,7 @@
 
 #include "driver/juldate.h"
 #include "driver/year_values.h"
+#include "records/read_statement.h"
 #include "records/transfer.h"
 #include "records/write_statement.h"
 #include "runtime/start_of_run.h"
@@ -43,10 +44,7 @@ void BRISOL() {
   std::int32_t JDMID = 0;
   std::int32_t JDBASE = 0;
   do {
-    records::begin_read(25, kSampleUnit, kSampleLayout);
-    records::read_item(MONTH);
-    records::read_item(YEAR);
-    records::end_transfer();
+    records::read_statement<kSampleLayout>(25, kSampleUnit, MONTH, YEAR);
 
     const float FRACYR = fractional_year(MONTH, YEAR);
     JULDATE(kDayOfMonth, MONTH, YEAR, JDMID);

@@ -98,9 +98,7 @@ HandleSlot& slot_to_write(std::int32_t unit) {
   return *slot;
 }
 
-void raise_if(error::Number number) {
-  if (number != error::kNone) runtime::raise_runtime_error(number);
-}
+using detail::raise_if;
 
 // Blanks the columns that skips pass over. Only the columns a record uses
 // are touched, however large the record buffer is: a skip after the last
@@ -234,6 +232,22 @@ void write_item(std::int32_t value) { write_item(Item{value}); }
 void write_item(float value) { write_item(Item{value}); }
 
 namespace detail {
+
+void raise_if(error::Number number) {
+  if (number != error::kNone) runtime::raise_runtime_error(number);
+}
+
+const char* begin_whole_read(std::uint16_t statement_number, std::int32_t unit,
+                             const CompiledLayout& layout, int count) {
+  begin_read(statement_number, unit, layout);
+  if (count > layout.field_count()) return nullptr;
+  if (count > 0 && static_cast<std::size_t>(layout.field(count - 1).reach) >
+                       statement.record_length) {
+    return nullptr;
+  }
+  statement.items = count;
+  return runtime::record_buffer().data;
+}
 
 char* begin_whole_record(std::uint16_t statement_number, std::int32_t unit,
                          const CompiledLayout& layout, const Item* items, int count) {

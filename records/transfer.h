@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "records/layout.h"
+#include "runtime/error_numbers.h"
 
 namespace brisol::records {
 
@@ -47,6 +48,16 @@ namespace detail {
 // some field does not fit and the items went item by item.
 char* begin_whole_record(std::uint16_t statement, std::int32_t unit, const CompiledLayout& layout,
                          const Item* items, int count);
+
+// The start of a whole read statement of `count` items under `layout` (see
+// read_statement.h): begins the statement, reading the record, and returns
+// the record when the first `count` fields lie wholly within it; nullptr
+// when they are to be read item by item.
+const char* begin_whole_read(std::uint16_t statement, std::int32_t unit,
+                             const CompiledLayout& layout, int count);
+
+// Ends the run with the report of `number` unless it is error::kNone.
+void raise_if(runtime::error::Number number);
 }  // namespace detail
 
 }  // namespace brisol::records
