@@ -6,7 +6,9 @@
 // failure the run rides over, the clean run's ending), the result file
 // holding exactly the whole records written before the failure, the
 // console what it had received, and the sample file unchanged. A short
-// count is no failure: those runs give the clean run's bytes.
+// count is no failure: those runs give the clean run's bytes. A write that
+// gives half and whose rest then fails leaves part of a record behind: the
+// result file must still hold whole records only.
 //
 // A case is one representative run, one kind of call and one way of
 // hitting it (for the many writes of a long run, a slice of them); a
@@ -14,12 +16,10 @@
 // kind and its position in the run.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -267,8 +267,10 @@ MessageLine message_for(const CleanRun& clean, int error_number) {
 }
 
 // A failure inside the ending (the end text or the report): the run ends
-// as the clean one, with the streams as far as they got.
-void check_failure_in_ending(const CleanRun& clean, std::size_t index, const FaultRunResult& run) {
+// as the clean one, with the streams as far as they got. `partial` bytes of
+// a failed write reached its stream before it failed.
+void check_failure_in_ending(const CleanRun& clean, std::size_t index, std::size_t partial,
+                             const FaultRunResult& run) {
   const RecordedCall& call = clean.calls[index];
   const std::string& errors = clean.result.streams.error_output;
   const std::string& console = clean.result.streams.console_output;
@@ -276,7 +278,7 @@ void check_failure_in_ending(const CleanRun& clean, std::size_t index, const Fau
     // A failed piece of a message, or the console's line end, is left out
     // and the ending goes on.
     std::string without = call.descriptor == 2 ? errors : console;
-    without.erase(bytes_before(clean.calls, index, call.descriptor), call.count);
+    without.erase(bytes_before(clean.calls, index, call.descriptor) + partial, call.count - partial);
     expect_as_clean(clean, run, call.descriptor == 1 ? without : console,
                     call.descriptor == 2 ? without : errors);
     return;
@@ -301,9 +303,10 @@ void check_failure_in_ending(const CleanRun& clean, std::size_t index, const Fau
   }
 }
 
-void check_failure(const CleanRun& clean, std::size_t index, const FaultRunResult& run) {
+void check_failure(const CleanRun& clean, std::size_t index, std::size_t partial,
+                   const FaultRunResult& run) {
   if (index >= ending_start(clean.calls)) {
-    check_failure_in_ending(clean, index, run);
+    check_failure_in_ending(clean, index, partial, run);
     return;
   }
   const std::vector<RecordedCall>& calls = clean.calls;
@@ -340,7 +343,9 @@ void check_failure(const CleanRun& clean, std::size_t index, const FaultRunResul
     }
   }
   const std::string& clean_console = clean.result.streams.console_output;
-  const std::string console = clean_console.substr(0, bytes_before(calls, index, 1)) +
+  const std::size_t console_bytes =
+      bytes_before(calls, index, 1) + (call.descriptor == 1 ? partial : 0);
+  const std::string console = clean_console.substr(0, console_bytes) +
                               (index > console_connected_at ? "\r\n" : "");
   EXPECT_TRUE(same_text(run.streams.console_output, console)) << "console";
   // The result file: exactly the whole records written before the call.
@@ -356,7 +361,19 @@ void check_failure(const CleanRun& clean, std::size_t index, const FaultRunResul
   EXPECT_TRUE(same_text(run.sample_after, clean.setup.sample)) << "sample file";
 }
 
-enum class Hit : std::uint8_t { kFail, kShort };
+// How a call is hit: it fails; it gives half the bytes asked; or (writes)
+// it gives half and the write of the rest that follows it fails, which
+// leaves part of a record on its stream.
+enum class Hit : std::uint8_t { kFail, kShort, kShortThenFail };
+
+const char* name_of(Hit hit) {
+  switch (hit) {
+    case Hit::kFail: return "fail";
+    case Hit::kShort: return "short";
+    case Hit::kShortThenFail: return "short_then_fail";
+  }
+  return "?";
+}
 
 // Groups of calls, one case each (for the writes of a long run, a slice).
 enum class Group : std::uint8_t { kFileCalls, kReadAt, kWrite, kAllocate, kProcessCalls };
@@ -403,8 +420,7 @@ struct AnomalyCase {
 };
 
 std::string case_name(const AnomalyCase& c) {
-  std::string name = std::string(name_of(c.run)) + "_" + (c.hit == Hit::kFail ? "fail_" : "short_") +
-                     name_of(c.group);
+  std::string name = std::string(name_of(c.run)) + "_" + name_of(c.hit) + "_" + name_of(c.group);
   if (c.slices > 1) name += "_" + std::to_string(c.slice + 1) + "of" + std::to_string(c.slices);
   return name;
 }
@@ -428,6 +444,10 @@ std::vector<AnomalyCase> all_cases() {
     for (int slice = 0; slice < write_slices; ++slice) {
       cases.push_back({run, Group::kWrite, Hit::kShort, slice, write_slices});
     }
+    const int short_then_fail_slices = write_slices > 4 ? write_slices / 4 : 1;
+    for (int slice = 0; slice < short_then_fail_slices; ++slice) {
+      cases.push_back({run, Group::kWrite, Hit::kShortThenFail, slice, short_then_fail_slices});
+    }
   }
   return cases;
 }
@@ -439,6 +459,14 @@ TEST_P(AnomalyRun, EndsAsTheRulesSay) {
   const CleanRun& clean = clean_run(c.run);
   ASSERT_FALSE(clean.calls.empty());
   ASSERT_EQ(clean.calls.back().call, OsCall::kExit);
+  // Each representative ends its own way when nothing fails.
+  const std::string clean_ending[] = {
+      end_text_bytes(),
+      line_report_bytes(25, -1, message_from_file(clean.setup.messages_file, -1)),
+      line_report_bytes(25, 2514, MessageLine::none()),
+      line_report_bytes(25, 3024, MessageLine::none()),
+  };
+  ASSERT_EQ(clean.result.streams.error_output, clean_ending[static_cast<std::size_t>(c.run)]);
 
   // The calls of the group, each with its number among the calls of its
   // kind; for short counts only reads and writes of two bytes or more.
@@ -446,7 +474,14 @@ TEST_P(AnomalyRun, EndsAsTheRulesSay) {
   for (std::size_t i = 0; i < clean.calls.size(); ++i) {
     const RecordedCall& call = clean.calls[i];
     if (!in_group(call.call, c.group)) continue;
-    if (c.hit == Hit::kShort && call.count < 2) continue;
+    if (c.hit != Hit::kFail && call.count < 2) continue;
+    // The shipped sample's 4,400 writes repeat the same three per record:
+    // of them, the result-file writes are where a part of a record must be
+    // cut off again; the other runs shorten every write.
+    if (c.hit == Hit::kShortThenFail && c.run == Representative::kShippedSample &&
+        call.descriptor <= 2) {
+      continue;
+    }
     positions.push_back(i);
   }
   const std::size_t begin = positions.size() * static_cast<std::size_t>(c.slice) / static_cast<std::size_t>(c.slices);
@@ -457,19 +492,21 @@ TEST_P(AnomalyRun, EndsAsTheRulesSay) {
     const RecordedCall& call = clean.calls[index];
     int nth = 0;
     for (std::size_t i = 0; i <= index; ++i) nth += clean.calls[i].call == call.call ? 1 : 0;
-    SCOPED_TRACE(std::string(c.hit == Hit::kFail ? "failing " : "shortening ") + call_name(call.call) +
+    SCOPED_TRACE(std::string(name_of(c.hit)) + " " + call_name(call.call) +
                  " #" + std::to_string(nth) + " (call " + std::to_string(index + 1) + " of " +
                  std::to_string(clean.calls.size()) + ", statement " + std::to_string(call.statement) +
                  ", descriptor " + std::to_string(call.descriptor) + ")");
     FaultOs os;
     Fault fault{.call = call.call, .nth = nth};
-    if (c.hit == Hit::kShort) fault.short_count = call.count / 2;
+    if (c.hit != Hit::kFail) fault.short_count = call.count / 2;
     os.inject(fault);
+    // The write of the rest is the next write.
+    if (c.hit == Hit::kShortThenFail) os.inject({.call = OsCall::kWrite, .nth = nth + 1});
     const FaultRunResult run = runner.run(os);
     if (c.hit == Hit::kShort) {
       expect_as_clean(clean, run);
     } else {
-      check_failure(clean, index, run);
+      check_failure(clean, index, c.hit == Hit::kShortThenFail ? call.count / 2 : 0, run);
     }
     if (::testing::Test::HasFailure()) break;  // the first wrong run says enough
   }

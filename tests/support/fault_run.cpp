@@ -1,6 +1,9 @@
 #include "tests/support/fault_run.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include <utility>
 
@@ -8,7 +11,21 @@
 
 namespace brisol::testing {
 
-FaultRunner::FaultRunner(FaultRunSetup setup) : setup_(std::move(setup)) {
+namespace {
+
+std::string runs_root() {
+  struct stat status {};
+  if (::stat("/dev/shm", &status) == 0 && S_ISDIR(status.st_mode) && ::access("/dev/shm", W_OK) == 0) {
+    return "/dev/shm";
+  }
+  const char* tmpdir = std::getenv("TMPDIR");
+  return tmpdir != nullptr && tmpdir[0] != '\0' ? tmpdir : "/tmp";
+}
+
+}  // namespace
+
+FaultRunner::FaultRunner(FaultRunSetup setup)
+    : setup_(std::move(setup)), dir_(runs_root()), streams_(runs_root()) {
   dir_.write_file("VELM/CALTEST.PRN", setup_.sample);
   if (!setup_.messages_file.empty()) dir_.write_file("BRISOL.ERR", setup_.messages_file);
 }

@@ -41,6 +41,8 @@ class FaultRunner {
 
  private:
   FaultRunSetup setup_;
+  // In memory where the machine has a memory file system: thousands of runs
+  // then wait for no disk.
   TempDir dir_;
   TempDir streams_;
 };

@@ -31,8 +31,10 @@ void make_directories(const std::string& path) {
 
 }  // namespace
 
-TempDir::TempDir() {
-  std::string pattern = temporary_root() + "/brisol-test-XXXXXX";
+TempDir::TempDir() : TempDir(temporary_root()) {}
+
+TempDir::TempDir(const std::string& root) {
+  std::string pattern = root + "/brisol-test-XXXXXX";
   if (::mkdtemp(pattern.data()) == nullptr) {
     ADD_FAILURE() << "mkdtemp(" << pattern << "): " << std::strerror(errno);
     std::abort();

@@ -11,6 +11,8 @@ class TempDir {
  public:
   // Makes a fresh directory under $TMPDIR (or /tmp when that is unset).
   TempDir();
+  // Makes it under `root` instead (for example a memory file system).
+  explicit TempDir(const std::string& root);
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
