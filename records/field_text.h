@@ -88,7 +88,7 @@ inline constexpr char kDigitPairs[] =
 // `end`; returns where the first one went. 0 gives "0". The divisions are by
 // the constants 100 and 10, which every compiler turns into multiplications.
 template <typename Unsigned>
-char* put_digits(Unsigned v, char* end) {
+BRISOL_EDITOR_INLINE char* put_digits(Unsigned v, char* end) {
   while (v >= 100) {
     const auto pair = static_cast<std::size_t>(v % 100) * 2;
     v /= 100;
