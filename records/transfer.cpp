@@ -149,10 +149,10 @@ const CompiledField* next_output_field(Item item) {
 
 // Edits `item` into the columns of `field`.
 void edit_columns(char* columns, const Field& field, Item item) {
-  if (item.kind == FieldKind::kInteger) {
-    write_integer_field(columns, field.width, static_cast<std::int32_t>(item.bits));
+  if (item.kind() == FieldKind::kInteger) {
+    write_integer_field(columns, field.width, static_cast<std::int32_t>(item.bits()));
   } else {
-    write_real_field(columns, field.width, field.decimals, std::bit_cast<float>(item.bits));
+    write_real_field(columns, field.width, field.decimals, std::bit_cast<float>(item.bits()));
   }
 }
 

@@ -28,15 +28,21 @@ void write_item(float value);
 // Finishes the layout; after a write, writes the record.
 void end_transfer();
 
-// An item of a write statement as its kind and bits: two items give the
-// same field text exactly when their kinds and bits are equal.
-struct Item {
+// An item of a write statement as its kind and bits, in one word: two
+// items give the same field text exactly when their words are equal.
+class Item {
+ public:
   Item() = default;
-  Item(std::int32_t value) : bits(static_cast<std::uint32_t>(value)) {}  // NOLINT: an item list
-  Item(float value) : kind(FieldKind::kReal), bits(std::bit_cast<std::uint32_t>(value)) {}  // NOLINT
+  Item(std::int32_t value) : word_(static_cast<std::uint32_t>(value)) {}  // NOLINT: an item list
+  Item(float value)  // NOLINT: an item list
+      : word_(kRealTag | std::bit_cast<std::uint32_t>(value)) {}
+  FieldKind kind() const { return word_ >= kRealTag ? FieldKind::kReal : FieldKind::kInteger; }
+  std::uint32_t bits() const { return static_cast<std::uint32_t>(word_); }
   bool operator==(const Item&) const = default;
-  FieldKind kind = FieldKind::kInteger;
-  std::uint32_t bits = 0;
+
+ private:
+  static constexpr std::uint64_t kRealTag = std::uint64_t{1} << 32;
+  std::uint64_t word_ = 0;
 };
 
 namespace detail {
