@@ -61,6 +61,7 @@ BuiltRecord built;
 // run), so a later statement of the unit finds it without a look-up. The
 // first statement of a unit still goes through the look-up, which opens an
 // old file or connects the console as it must.
+//
 // Units 0 to 99 are remembered by their number; any other unit is looked
 // up every time.
 constexpr std::int32_t kRememberedUnits = 100;
