@@ -4,7 +4,9 @@
 
 #include "driver/juldate.h"
 #include "driver/year_values.h"
+#include "records/read_statement.h"
 #include "records/transfer.h"
+#include "records/write_statement.h"
 #include "runtime/start_of_run.h"
 #include "runtime/stop_with_text.h"
 
@@ -17,8 +19,9 @@ constexpr std::int32_t kConsole = -1;
 
 constexpr const char* kSampleFile = "c:\\VELM\\CALTEST.PRN";
 constexpr const char* kResultFile = "c:\\VELM\\CALOUT.PRN";
-constexpr const char* kSampleLayout = "(2(I9))";
-constexpr const char* kResultLayout = "(3(I9,1X),2(F13.5,1X))";
+// The layouts, compiled into their fields when the program is.
+constexpr records::CompiledLayout kSampleLayout{"(2(I9))"};
+constexpr records::CompiledLayout kResultLayout{"(3(I9,1X),2(F13.5,1X))"};
 
 constexpr std::int32_t kDayOfMonth = 15;
 constexpr std::int32_t kLastYear = 2022;
@@ -41,10 +44,7 @@ void BRISOL() {
   std::int32_t JDMID = 0;
   std::int32_t JDBASE = 0;
   do {
-    records::begin_read(25, kSampleUnit, kSampleLayout);
-    records::read_item(MONTH);
-    records::read_item(YEAR);
-    records::end_transfer();
+    records::read_statement<kSampleLayout>(25, kSampleUnit, MONTH, YEAR);
 
     const float FRACYR = fractional_year(MONTH, YEAR);
     JULDATE(kDayOfMonth, MONTH, YEAR, JDMID);
@@ -52,15 +52,8 @@ void BRISOL() {
     const float ELAPYR = elapsed_years(JDMID, JDBASE);
 
     // The same record to the console and to the result file.
-    for (const auto& [statement, unit] : {std::pair{36, kConsole}, std::pair{37, kResultUnit}}) {
-      records::begin_write(static_cast<std::uint16_t>(statement), unit, kResultLayout);
-      records::write_item(MONTH);
-      records::write_item(YEAR);
-      records::write_item(JDMID);
-      records::write_item(FRACYR);
-      records::write_item(ELAPYR);
-      records::end_transfer();
-    }
+    records::write_statement<kResultLayout>(36, kConsole, MONTH, YEAR, JDMID, FRACYR, ELAPYR);
+    records::write_statement<kResultLayout>(37, kResultUnit, MONTH, YEAR, JDMID, FRACYR, ELAPYR);
   } while (YEAR < kLastYear);
 
   runtime::stop_with_text(kEndText, sizeof kEndText - 1);

@@ -45,6 +45,20 @@ class BufferedFile {
   std::int64_t seek(std::int64_t offset, bool from_current);
   bool truncate(std::int64_t size);
 
+  // The `count` bytes at the position when the cache holds all of them:
+  // what read(buffer, count) would copy, without a system call; nullptr
+  // when they are not all cached (the file is uncached, or the cache ends
+  // before them), and read() must be asked.
+  const char* cached_bytes(std::size_t count) const {
+    if (!cached_ || position_ < cache_offset_) return nullptr;
+    const auto at = static_cast<std::uint64_t>(position_ - cache_offset_);
+    if (at + count > cached_bytes_) return nullptr;
+    return reinterpret_cast<const char*>(cache_) + at;
+  }
+  // Moves the position forward by `count` bytes that cached_bytes() has
+  // just shown: the same as seek(count, true), which cannot fail there.
+  void skip_cached(std::size_t count) { position_ += static_cast<std::int64_t>(count); }
+
  private:
   BufferedFile(Descriptor descriptor, bool cached) : descriptor_(descriptor), cached_(cached) {}
 

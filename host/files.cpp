@@ -176,6 +176,15 @@ std::int64_t Host::seek(Handle handle, std::int64_t offset, Whence whence) {
   return entry == nullptr ? -1 : entry->file->seek(offset, whence == Whence::kCurrent);
 }
 
+const char* Host::cached_bytes(Handle handle, std::size_t count) {
+  OpenFile* entry = open_files().find(handle);
+  return entry == nullptr ? nullptr : entry->file->cached_bytes(count);
+}
+
+void Host::skip_cached(Handle handle, std::size_t count) {
+  open_files().find(handle)->file->skip_cached(count);
+}
+
 bool Host::truncate(Handle handle, std::int64_t size) {
   if (is_standard_handle(handle)) return os().truncate(standard_descriptor(handle), size);
   OpenFile* entry = open_files().find(handle);

@@ -58,6 +58,11 @@ class Host {
   std::int64_t seek(Handle handle, std::int64_t offset, Whence whence);
   // Cuts the file back to `size` bytes.
   bool truncate(Handle handle, std::int64_t size);
+  // The next `count` bytes of the file of `handle` when its read cache holds
+  // them all, or nullptr (see BufferedFile::cached_bytes); skip_cached moves
+  // past bytes so shown. Neither makes a system call.
+  const char* cached_bytes(Handle handle, std::size_t count);
+  void skip_cached(Handle handle, std::size_t count);
 
   // Memory.
   void* allocate(std::size_t bytes);  // nullptr when refused

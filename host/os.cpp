@@ -1,20 +1,20 @@
 #include "host/os.h"
 
 namespace brisol::host {
-namespace {
+namespace detail {
 
 Os* current_os = nullptr;
 
-}  // namespace
-
-Os& os() {
-  if (current_os == nullptr) current_os = &native_os();
+Os& first_os() {
+  current_os = &native_os();
   return *current_os;
 }
 
+}  // namespace detail
+
 Os& use_os(Os& replacement) {
   Os& previous = os();
-  current_os = &replacement;
+  detail::current_os = &replacement;
   return previous;
 }
 

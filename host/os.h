@@ -140,9 +140,18 @@ class Os {
   [[noreturn]] virtual void exit(int status) = 0;
 };
 
+namespace detail {
+// The layer in use once the first call has chosen it; nullptr before.
+extern Os* current_os;
+Os& first_os();
+}  // namespace detail
+
 // The system layer in use: the native one until use_os() puts another in
-// place. use_os returns the previous one.
-Os& os();
+// place. use_os returns the previous one. Inline: every system call of a
+// record asks for it.
+inline Os& os() {
+  return detail::current_os != nullptr ? *detail::current_os : detail::first_os();
+}
 Os& use_os(Os& os);
 // The system layer of this operating system.
 Os& native_os();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "host/os.h"
 
@@ -13,6 +14,19 @@ namespace brisol::host {
 // is waited for. The number of bytes written: fewer than `count` only when
 // a write, or the wait, failed. Async-signal-safe as long as the system
 // layer's write and wait are.
-std::size_t write_all(Descriptor descriptor, const void* bytes, std::size_t count);
+//
+// The usual write takes every byte at once; it is made here, inline, and
+// only a write that took fewer (or would block) goes on in write_rest, with
+// what that first write did.
+std::size_t write_rest(Descriptor descriptor, const void* bytes, std::size_t count,
+                       std::int64_t put, bool would_block);
+
+inline std::size_t write_all(Descriptor descriptor, const void* bytes, std::size_t count) {
+  if (count == 0) return 0;
+  bool would_block = false;
+  const std::int64_t put = os().write(descriptor, bytes, count, would_block);
+  if (put >= 0 && static_cast<std::size_t>(put) == count) return count;
+  return write_rest(descriptor, bytes, count, put, would_block);
+}
 
 }  // namespace brisol::host

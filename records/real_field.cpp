@@ -1,36 +1,9 @@
 #include "records/real_field.h"
 
-#include <bit>
 #include <cstring>
 
-namespace brisol::records {
-namespace detail {
+namespace brisol::records::detail {
 namespace {
-
-constexpr std::uint64_t kPowersOfTen[kMaxRealDecimals + 1] = {
-    1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000, 100'000'000, 1'000'000'000};
-
-// The widest text of a field: the 39 integer digits of the largest binary32
-// value, the point and the decimals.
-constexpr int kLongestText = 39 + 1 + kMaxRealDecimals;
-
-// The largest exponent for which m × 2^e (m below 2^24) still fits 64 bits.
-constexpr int kWidestShift = 64 - 24;
-
-void fill(char* field, std::int32_t width, char c) {
-  std::memset(field, c, static_cast<std::size_t>(width));
-}
-
-// Writes the decimal digits of v (v > 0) right to left, ending before `end`;
-// returns the position of the first digit. A division by the constant 10 is
-// a multiplication by its reciprocal in every compiler.
-char* put_digits(std::uint64_t v, char* end) {
-  while (v != 0) {
-    *--end = static_cast<char>('0' + static_cast<int>(v % 10));
-    v /= 10;
-  }
-  return end;
-}
 
 // The decimal digits of m × 2^e for e beyond kWidestShift (a value of at
 // least 2^63, so 19 digits or more), right to left before `end`. The number
@@ -65,100 +38,33 @@ char* put_wide_digits(std::uint32_t m, int e, char* end) {
   }
 }
 
-// m × 2^e (e < 0) in units of the last of `decimals` decimals, rounded to
-// nearest with a remainder of exactly one half dropped. The value in those
-// units is m × 10^d / 2^k with k = -e, and m < 2^24 with 10^d < 2^30 keeps
-// the dividend below 2^54: a 64-bit shift gives the quotient and the bits
-// shifted out are the exact remainder, which must be more than half of 2^k
-// to round up. 0.015625 = 2^-6 gives 1562.5 hundred-thousandths, remainder
-// exactly one half, so 1562. Beyond k = 54 the dividend is below half a unit.
-std::uint64_t rounded_units(std::uint32_t m, int e, std::int32_t decimals) {
-  const int k = -e;
-  if (k > 54) return 0;
-  const std::uint64_t scaled = std::uint64_t{m} * kPowersOfTen[decimals];
-  const std::uint64_t units = scaled >> k;
-  const std::uint64_t remainder = scaled & ((std::uint64_t{1} << k) - 1);
-  return units + (remainder > (std::uint64_t{1} << (k - 1)) ? 1 : 0);
-}
-
 }  // namespace
-}  // namespace detail
 
-// Example: -1900.0416259765625 in 13 columns with 5 decimals is 190004162.59765625
-// hundred-thousandths, which rounds to 190004163 (the remainder .59765625 of
-// a last place is more than half); it is negative with non-zero digits and
-// prints as "  -1900.04163".
-void write_real_field(char* field, std::int32_t width, std::int32_t decimals, float value) {
-  if (width <= 0) {
+// A magnitude of at least 2^64 (e > kWidestShift): its 20 digits or more
+// are made in a work area first, then placed like any other text.
+void write_wide_integer(char* field, std::int32_t width, std::int32_t decimals, std::uint32_t m,
+                        int e, bool negative) {
+  // A field too narrow for 20 digits is decided before any is made.
+  if (20 + 1 + decimals + (negative ? 1 : 0) > width) {
+    fill(field, width, '*');
     return;
   }
-  const auto bits = std::bit_cast<std::uint32_t>(value);
-  const std::uint32_t biased_exponent = (bits >> 23) & 0xFFu;
-  const std::uint32_t fraction_bits = bits & 0x007FFFFFu;
-  const bool sign_bit = (bits >> 31) != 0;
-  if (biased_exponent == 0xFFu) {
-    detail::fill(field, width, fraction_bits != 0 ? '?' : (sign_bit ? '-' : '+'));
+  // The 39 integer digits of the largest binary32 value at most.
+  char digits[39];
+  char* const end = digits + sizeof digits;
+  const char* const first = put_wide_digits(m, e, end);
+  const auto count = static_cast<std::int32_t>(end - first);
+  const std::int32_t length = count + 1 + decimals + (negative ? 1 : 0);
+  if (length > width) {
+    fill(field, width, '*');
     return;
   }
-  if (decimals < 0 || decimals > kMaxRealDecimals) {
-    detail::fill(field, width, '*');
-    return;
-  }
-  // |value| = m × 2^e exactly; subnormals have no hidden bit.
-  const std::uint32_t m = biased_exponent != 0 ? (fraction_bits | 0x00800000u) : fraction_bits;
-  const int e = biased_exponent != 0 ? static_cast<int>(biased_exponent) - 150 : -149;
-  const bool negative = sign_bit && m != 0;  // -0 prints as 0
-
-  // The text, built right to left: decimals, point, integer digits. An
-  // integer (e >= 0) has only zeros as decimals; otherwise the rounded units
-  // give the decimals first and then the integer part, in one pass of digits.
-  char text[detail::kLongestText + 1];
-  char* const end = text + sizeof text;
-  char* begin = end;
-  bool any_digit = false;  // a printed digit other than 0
-  if (e >= 0) {
-    any_digit = m != 0;
-    std::memset(end - decimals, '0', static_cast<std::size_t>(decimals));
-    begin = end - decimals;
-    *--begin = '.';
-    if (e <= detail::kWidestShift) {
-      begin = detail::put_digits(std::uint64_t{m} << e, begin);
-    } else {
-      // At least 20 integer digits; a field too narrow for them is decided
-      // before any is made.
-      if (20 + 1 + decimals + (negative ? 1 : 0) > width) {
-        detail::fill(field, width, '*');
-        return;
-      }
-      begin = detail::put_wide_digits(m, e, begin);
-    }
-  } else {
-    std::uint64_t units = detail::rounded_units(m, e, decimals);
-    any_digit = units != 0;
-    for (std::int32_t i = 0; i < decimals; ++i) {
-      *--begin = static_cast<char>('0' + static_cast<int>(units % 10));
-      units /= 10;
-    }
-    *--begin = '.';
-    begin = detail::put_digits(units, begin);
-  }
-  if (*begin == '.' && width - (end - begin) >= (negative ? 2 : 1)) {
-    // "0" before the point when a column is free for it, beside the one
-    // kept for a sign.
-    *--begin = '0';
-  }
-  const bool sign = negative && any_digit;
-  const auto length = static_cast<std::int32_t>(end - begin);
-  if (length + (sign ? 1 : 0) > width) {
-    detail::fill(field, width, '*');
-    return;
-  }
-  const std::int32_t text_start = width - length;
-  detail::fill(field, text_start, ' ');
-  std::memcpy(field + text_start, begin, static_cast<std::size_t>(length));
-  if (sign) {
-    field[text_start - 1] = '-';
-  }
+  fill(field, width - decimals - 1 - count, ' ');
+  char* text = field + width - decimals - 1 - count;
+  std::memcpy(text, first, static_cast<std::size_t>(count));
+  text[count] = '.';
+  fill(text + count + 1, decimals, '0');
+  if (negative) text[-1] = '-';
 }
 
-}  // namespace brisol::records
+}  // namespace brisol::records::detail

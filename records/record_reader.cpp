@@ -1,5 +1,7 @@
 #include "records/record_reader.h"
 
+#include <cstring>
+
 #include "runtime/record_buffer.h"
 
 namespace brisol::records {
@@ -74,6 +76,29 @@ class LongRecord {
 error::Number read_record(host::Handle handle, char* buffer, std::uint32_t size,
                           std::size_t& length) {
   host::Host& host = host::system();
+  // When the read cache holds the whole look-ahead, the position query, the
+  // read and the move below are all answered from it without a system call
+  // and cannot fail: the same 82 bytes land in the buffer and the position
+  // moves to the same place. Only a record that does not end within them
+  // takes the general way, which reads them again.
+  if (const char* ahead = host.cached_bytes(handle, runtime::kLookAheadBytes)) {
+    std::memcpy(buffer, ahead, runtime::kLookAheadBytes);
+    if (buffer[0] == kCtrlZ) {
+      host.skip_cached(handle, runtime::kLookAheadBytes);  // as the read would have moved
+      return error::kEndOfFile;
+    }
+    const char* const end = buffer + runtime::kLookAheadBytes - 1;  // the last CR that can end it
+    for (const char* cr = buffer;
+         (cr = static_cast<const char*>(std::memchr(cr, kCarriageReturn,
+                                                    static_cast<std::size_t>(end - cr)))) != nullptr;
+         ++cr) {
+      if (cr[1] == kLineFeed) {
+        length = static_cast<std::size_t>(cr - buffer);
+        host.skip_cached(handle, length + 2);
+        return error::kNone;
+      }
+    }
+  }
   const std::int64_t start = host.seek(handle, 0, host::Whence::kCurrent);
   if (start < 0) return error::kReadFailed;
 

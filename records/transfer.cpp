@@ -1,10 +1,11 @@
 #include "records/transfer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
+#include "records/field_text.h"
 #include "records/integer_field.h"
-#include "records/layout.h"
 #include "records/real_field.h"
 #include "records/record_reader.h"
 #include "records/record_writer.h"
@@ -22,53 +23,153 @@ namespace error = runtime::error;
 struct Statement {
   bool writing = false;
   HandleSlot* slot = nullptr;
-  LayoutScanner layout;
+  const CompiledLayout* layout = nullptr;
+  int items = 0;                  // items transferred so far: the next field
   std::size_t record_length = 0;  // of the record read
+  // The record buffer, taken at the start of the statement.
+  char* record = nullptr;
+  std::int64_t size = 0;
 };
 
 Statement statement;
 
-void raise_if(error::Number number) {
-  if (number != error::kNone) runtime::raise_runtime_error(number);
+// What the fields of the record buffer hold since the last write statement.
+// The program writes every result record twice, to the console and to the
+// result file, from the same items under the same layout, and nothing
+// touches the record buffer in between: the console write sends columns
+// 2 onwards as they are, the result-file write puts CR LF after the record,
+// beyond every column of its layout. So the second statement finds each
+// field already holding the text of its item, and editing it again would
+// write the very same bytes; the field is kept. Any record read, another
+// layout or an item with other bits edits the field as usual.
+//
+// `layout` is the layout of the record in the buffer, or nullptr when the
+// buffer holds anything else; for each of its first `fields` fields,
+// `items` holds the item whose text stands in its columns, with the skips
+// before it blank.
+struct BuiltRecord {
+  const CompiledLayout* layout = nullptr;
+  int fields = 0;
+  Item items[CompiledLayout::kMaxFields];
+};
+
+BuiltRecord built;
+
+// The slots of the units a statement has used, remembered after its first
+// statement: a unit's slot, once taken, stays the unit's for the rest of the
+// run (only a failing connect frees a slot again, and its report ends the
+// run), so a later statement of the unit finds it without a look-up. The
+// first statement of a unit still goes through the look-up, which opens an
+// old file or connects the console as it must.
+//
+// Units 0 to 99 are remembered by their number; any other unit is looked
+// up every time.
+constexpr std::int32_t kRememberedUnits = 100;
+HandleSlot* remembered[kRememberedUnits] = {};
+
+HandleSlot* remembered_slot(std::int32_t unit) {
+  return unit >= 0 && unit < kRememberedUnits ? remembered[unit] : nullptr;
 }
 
-// A column skip writes blanks into the columns it passes, so a written
-// record is blank wherever no field stands. Only the columns a record uses
-// are touched, however large the record buffer is.
-void blank_skipped_columns(const ColumnSkip& skip) {
+void remember_slot(std::int32_t unit, HandleSlot* slot) {
+  if (unit >= 0 && unit < kRememberedUnits) remembered[unit] = slot;
+}
+
+// The slot of a unit to read from: its file opens at its first read.
+HandleSlot& slot_to_read(std::int32_t unit_number) {
+  if (HandleSlot* slot = remembered_slot(unit_number)) return *slot;
+  Unit* unit = runtime::find_unit(unit_number);
+  if (unit == nullptr) runtime::raise_runtime_error(error::kOpenFailed);
+  HandleSlot& slot = opened_slot(*unit);
+  remember_slot(unit_number, &slot);
+  return slot;
+}
+
+// The slot of a unit to write to; the console connects at its first use.
+HandleSlot& slot_to_write(std::int32_t unit) {
+  if (HandleSlot* slot = remembered_slot(unit)) return *slot;
+  HandleSlot* slot = nullptr;
+  if (unit == kConsoleUnit) {
+    slot = &console_slot();
+  } else {
+    slot = runtime::find_slot(unit);
+    if (slot == nullptr) runtime::raise_runtime_error(error::kOpenFailed);
+  }
+  remember_slot(unit, slot);
+  return *slot;
+}
+
+using detail::raise_if;
+
+// Blanks the columns that skips pass over. Only the columns a record uses
+// are touched, however large the record buffer is: a skip after the last
+// field may reach beyond the buffer, which holds no column there.
+void blank(const BlankColumns& columns) {
   const runtime::RecordBuffer& buffer = runtime::record_buffer();
-  const auto first = static_cast<std::size_t>(skip.first_column - 1);
+  const auto first = static_cast<std::size_t>(columns.first_column - 1);
   if (first >= buffer.capacity) return;
-  const std::size_t count = std::min(static_cast<std::size_t>(skip.count), buffer.capacity - first);
-  std::memset(buffer.data + first, ' ', count);
+  const std::size_t count =
+      std::min(static_cast<std::size_t>(columns.count), buffer.capacity - first);
+  detail::fill(buffer.data + first, static_cast<std::int32_t>(count), ' ');
 }
 
-// Carries out the layout up to the next field; on a write, every skip on the
-// way blanks its columns. Returns false at the end of the layout.
-bool next_field() {
-  for (;;) {
-    switch (statement.layout.next()) {
-      case LayoutScanner::Step::kField: return true;
-      case LayoutScanner::Step::kSkip:
-        if (statement.writing) blank_skipped_columns(statement.layout.skip());
-        break;
-      case LayoutScanner::Step::kEnd: return false;
-    }
+[[noreturn]] void raise_beyond_record_size(const CompiledField& compiled) {
+  runtime::raise_runtime_error(compiled.field.first_column > statement.size
+                                   ? error::kFieldBeginsBeyondRecord
+                                   : error::kFieldEndsBeyondRecord);
+}
+
+// Whether the next field already holds `item`'s text (see BuiltRecord);
+// it is then kept as it stands and the statement goes on to the field after
+// it. Its check against the record size passed when its text was made,
+// under the same layout and the same size (which is fixed for the run), so
+// it passes again.
+bool kept(Item item) {
+  const int index = statement.items;
+  if (index < built.fields && built.items[index] == item) {
+    statement.items = index + 1;
+    return true;
   }
+  return false;
 }
 
-// The next field of a written record, checked against the record size:
+// The next field of a written record, checked against the record size: its
+// layout entry, or nullptr when the layout has no field left.
 // "(3(I9,1X),2(F13.5,1X))" with size 19 has YEAR end in column 19 and JDMID
-// begin in column 21, beyond it.
-char* next_output_field() {
-  if (!next_field()) return nullptr;
-  const Field& field = statement.layout.field();
-  const std::int64_t size = runtime::record_buffer().size;
-  if (field.first_column > size) runtime::raise_runtime_error(error::kFieldBeginsBeyondRecord);
-  if (std::int64_t{field.first_column} + field.width - 1 > size) {
-    runtime::raise_runtime_error(error::kFieldEndsBeyondRecord);
+// begin in column 21, beyond it: error 2532 at the third item.
+const CompiledField* next_output_field(Item item) {
+  const int index = statement.items;
+  if (index >= statement.layout->field_count()) return nullptr;
+  const CompiledField& compiled = statement.layout->field(index);
+  statement.items = index + 1;
+  if (compiled.last_column > statement.size) raise_beyond_record_size(compiled);
+  built.items[index] = item;
+  if (index >= built.fields) built.fields = index + 1;
+  return &compiled;
+}
+
+// Edits `item` into the columns of `field`.
+void edit_columns(char* columns, const Field& field, Item item) {
+  if (item.kind() == FieldKind::kInteger) {
+    write_integer_field(columns, field.width, static_cast<std::int32_t>(item.bits()));
+  } else {
+    write_real_field(columns, field.width, field.decimals, std::bit_cast<float>(item.bits()));
   }
-  return runtime::record_buffer().data + (field.first_column - 1);
+}
+
+// Carries out the skips before a field that fits, which lie within the size
+// and the buffer, and edits `item` into its columns.
+void edit_field(const CompiledField& compiled, Item item) {
+  const BlankColumns& skips = compiled.blanks_before;
+  detail::fill(statement.record + (skips.first_column - 1), skips.count, ' ');
+  edit_columns(statement.record + (compiled.field.first_column - 1), compiled.field, item);
+}
+
+// One item of a write statement.
+void write_item(Item item) {
+  if (kept(item)) return;
+  const CompiledField* compiled = next_output_field(item);
+  if (compiled != nullptr) edit_field(*compiled, item);
 }
 
 }  // namespace
@@ -81,65 +182,109 @@ void connect_statement(std::uint16_t statement_number, std::int32_t unit,
 }
 
 void begin_read(std::uint16_t statement_number, std::int32_t unit_number,
-                std::string_view layout) {
+                const CompiledLayout& layout) {
   runtime::begin_statement(statement_number);
-  Unit* unit = runtime::find_unit(unit_number);
-  if (unit == nullptr) runtime::raise_runtime_error(error::kOpenFailed);
   statement.writing = false;
-  statement.slot = &opened_slot(*unit);
-  statement.layout.start(layout);
+  statement.slot = &slot_to_read(unit_number);
+  statement.layout = &layout;
+  statement.items = 0;
+  built.layout = nullptr;  // the record read takes the buffer
   const runtime::RecordBuffer& buffer = runtime::record_buffer();
   raise_if(read_record(statement.slot->handle, buffer.data, buffer.size, statement.record_length));
 }
 
 void read_item(std::int32_t& value) {
-  if (!next_field()) return;
-  const Field& field = statement.layout.field();
-  // Columns beyond the end of the record read as blanks.
-  char text[64];
-  const auto width = std::min<std::int32_t>(field.width, sizeof text);
+  const CompiledLayout& layout = *statement.layout;
+  if (statement.items >= layout.field_count()) return;
+  const Field& field = layout.field(statement.items++).field;
   const char* record = runtime::record_buffer().data;
-  for (std::int32_t i = 0; i < width; ++i) {
-    const auto column = static_cast<std::size_t>(field.first_column - 1 + i);
-    text[i] = column < statement.record_length ? record[column] : ' ';
+  const auto first = static_cast<std::size_t>(field.first_column - 1);
+  char text[64];
+  const std::size_t count = std::min(static_cast<std::size_t>(field.width), sizeof text);
+  if (first + count <= statement.record_length) {
+    // The whole field lies within the record: read it where it stands.
+    raise_if(read_integer_field(record + first, static_cast<std::int32_t>(count), value));
+    return;
   }
-  raise_if(read_integer_field(text, width, value));
+  // Columns beyond the end of the record read as blanks.
+  for (std::size_t i = 0; i < count; ++i) {
+    text[i] = first + i < statement.record_length ? record[first + i] : ' ';
+  }
+  raise_if(read_integer_field(text, static_cast<std::int32_t>(count), value));
 }
 
-void begin_write(std::uint16_t statement_number, std::int32_t unit, std::string_view layout) {
+void begin_write(std::uint16_t statement_number, std::int32_t unit, const CompiledLayout& layout) {
   runtime::begin_statement(statement_number);
   if (unit < 0) unit = kConsoleUnit;
-  if (unit == kConsoleUnit) {
-    statement.slot = &console_slot();
-  } else {
-    HandleSlot* slot = runtime::find_slot(unit);
-    if (slot == nullptr) runtime::raise_runtime_error(error::kOpenFailed);
-    statement.slot = slot;
-  }
+  statement.slot = &slot_to_write(unit);
   statement.writing = true;
-  statement.layout.start(layout);
+  statement.layout = &layout;
+  statement.items = 0;
+  statement.record = runtime::record_buffer().data;
+  statement.size = runtime::record_buffer().size;
+  if (built.layout != &layout) {
+    built.layout = &layout;
+    built.fields = 0;
+  }
 }
 
-void write_item(std::int32_t value) {
-  char* field = next_output_field();
-  if (field == nullptr) return;
-  write_integer_field(field, statement.layout.field().width, value);
+void write_item(std::int32_t value) { write_item(Item{value}); }
+
+void write_item(float value) { write_item(Item{value}); }
+
+namespace detail {
+
+void raise_if(error::Number number) {
+  if (number != error::kNone) runtime::raise_runtime_error(number);
 }
 
-void write_item(float value) {
-  char* field = next_output_field();
-  if (field == nullptr) return;
-  const Field& layout_field = statement.layout.field();
-  write_real_field(field, layout_field.width, layout_field.decimals, value);
+const char* begin_whole_read(std::uint16_t statement_number, std::int32_t unit,
+                             const CompiledLayout& layout, int count) {
+  begin_read(statement_number, unit, layout);
+  if (count > layout.field_count()) return nullptr;
+  if (count > 0 && static_cast<std::size_t>(layout.field(count - 1).reach) >
+                       statement.record_length) {
+    return nullptr;
+  }
+  statement.items = count;
+  return runtime::record_buffer().data;
 }
+
+char* begin_whole_record(std::uint16_t statement_number, std::int32_t unit,
+                         const CompiledLayout& layout, const Item* items, int count) {
+  begin_write(statement_number, unit, layout);
+  // A field beyond the record size, or more items than fields: item by item,
+  // so that the report names the item that does not fit.
+  if (count > layout.field_count() ||
+      (count > 0 && layout.field(count - 1).reach > statement.size)) {
+    for (int index = 0; index < count; ++index) write_item(items[index]);
+    return nullptr;
+  }
+  // Every field fits, so every check of next_output_field would pass, and
+  // the record is the one the item-by-item statement makes: when the fields
+  // hold these very items already (see BuiltRecord), it keeps them all;
+  // otherwise the caller edits them all, a kept field again into the same
+  // text.
+  statement.items = count;
+  if (count <= built.fields && std::equal(items, items + count, built.items)) return nullptr;
+  std::copy(items, items + count, built.items);
+  built.fields = std::max(built.fields, count);
+  return statement.record;
+}
+
+}  // namespace detail
 
 void end_transfer() {
   if (!statement.writing) return;
   // The rest of the layout, up to a field that gets no item or the end:
   // "1X" after the last field still belongs to the record, which makes the
   // result record 58 columns.
-  (void)next_field();
-  const auto length = static_cast<std::size_t>(statement.layout.record_length());
+  const CompiledLayout& layout = *statement.layout;
+  blank(layout.blanks_at_finish(statement.items));
+  const auto length = static_cast<std::size_t>(layout.record_length_at_finish(statement.items));
+  // The line end put after the record may fall on the columns of fields this
+  // statement did not reach.
+  built.fields = std::min(built.fields, statement.items);
   raise_if(write_record(*statement.slot, runtime::record_buffer().data, length));
 }
 

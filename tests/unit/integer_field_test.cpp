@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
 #include <string>
+#include <vector>
+
+#include "tests/support/oracles.h"
 
 namespace brisol::records {
 namespace {
@@ -77,6 +82,33 @@ TEST(IntegerFieldOutput, RightAlignedOrAsterisks) {
     write_integer_field(field, 9, c.value);
     EXPECT_EQ(std::string(field, 9), c.text) << c.value;
   }
+}
+
+// Every width from 1 to 12 against the oracle's text, for the values around
+// each power of ten (where the number of digits changes), the ends of the
+// 32-bit range and random values.
+TEST(IntegerFieldOutput, AgreesWithTheOracleInEveryWidth) {
+  std::vector<std::int32_t> values = {0, INT32_MIN, INT32_MIN + 1, INT32_MAX};
+  for (std::int64_t power = 1; power <= 1'000'000'000; power *= 10) {
+    for (const std::int64_t v : {power - 1, power, power + 1}) {
+      values.push_back(static_cast<std::int32_t>(v));
+      values.push_back(static_cast<std::int32_t>(-v));
+    }
+  }
+  std::mt19937 random(2022);
+  std::uniform_int_distribution<std::int32_t> any(INT32_MIN, INT32_MAX);
+  for (int i = 0; i < 20000; ++i) values.push_back(any(random));
+  int mismatches = 0;
+  for (std::int32_t width = 1; width <= 12; ++width) {
+    for (const std::int32_t value : values) {
+      std::string field(static_cast<std::size_t>(width) + 2, '#');
+      write_integer_field(field.data() + 1, width, value);
+      if (field != "#" + testing::integer_field_text(value, width) + "#" && ++mismatches <= 5) {
+        ADD_FAILURE() << "I" << width << " of " << value << ": \"" << field << "\"";
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
 }
 
 }  // namespace
