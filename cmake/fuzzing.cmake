@@ -10,6 +10,11 @@ endif()
 add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
                     -fno-omit-frame-pointer)
 add_link_options(-fsanitize=address,undefined)
+# The sanitizers need their shared run-time, so nothing is linked
+# statically or optimized across files; the benchmarks are not built.
+set(BRISOL_STATIC OFF)
+set(BRISOL_LTO OFF)
+set(BRISOL_BENCH OFF)
 # Each target is also a ctest test that replays its corpus (label `fuzz`).
 enable_testing()
 add_subdirectory(${PROJECT_SOURCE_DIR}/tests/fuzz ${PROJECT_BINARY_DIR}/fuzz)

@@ -68,11 +68,12 @@ inline std::int32_t leading_blanks_of_eight(const char* text) {
 }
 
 // The digits of a field from `column` on, blanks and TABs among them
-// ignored. Up to 18 digits cannot leave 64 bits, so a field with at most
-// 18 columns left is checked against the 32-bit range once, by the caller,
-// after its last digit (a character that is no digit is reported first); a
-// wider one after every digit, so that its range fault comes first.
-template <bool kCheckEveryDigit>
+// ignored. The caller checks the 32-bit range once, after the last column,
+// so a character that is no digit is reported first, however wide the
+// field: "99999999999x" is 2514, not 2531. Up to 18 digits cannot leave
+// 64 bits; a wider field holds its magnitude at one above the largest it
+// can take, which is out of range whatever digits follow.
+template <bool kMayPassSixtyFourBits>
 runtime::error::Number read_digits(const char* field, std::int32_t column, std::int32_t width,
                    std::int64_t& magnitude) {
   for (; column < width; ++column) {
@@ -80,8 +81,8 @@ runtime::error::Number read_digits(const char* field, std::int32_t column, std::
     const auto digit = static_cast<unsigned char>(c) - unsigned{'0'};
     if (digit <= 9) {
       magnitude = magnitude * 10 + digit;
-      if (kCheckEveryDigit && magnitude > std::int64_t{INT32_MAX} + 1) {
-        return runtime::error::kIntegerOutOfRange;
+      if (kMayPassSixtyFourBits && magnitude > std::int64_t{INT32_MAX} + 1) {
+        magnitude = std::int64_t{INT32_MAX} + 2;
       }
     } else if (!is_blank_or_tab(c)) {
       return runtime::error::kBadIntegerCharacter;

@@ -16,12 +16,9 @@ namespace error = brisol::runtime::error;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
-  // The first byte picks the width (1 to 10); the rest is the field, blanks
-  // where it is short. From 11 columns on, a field can hold a number out of
-  // range followed by a bad character, which the reader reports as 2531 as
-  // soon as the number leaves the range, where the rules check the
-  // characters first (2514); the program's fields have 9 columns.
-  const auto width = static_cast<std::int32_t>(data[0] % 10 + 1);
+  // The first byte picks the width (1 to 30); the rest is the field, blanks
+  // where it is short.
+  const auto width = static_cast<std::int32_t>(data[0] % 30 + 1);
   char field[32];
   std::memset(field, ' ', sizeof field);
   std::memcpy(field, data + 1, std::min<std::size_t>(size - 1, static_cast<std::size_t>(width)));

@@ -65,6 +65,9 @@ TEST(IntegerFieldInput, WideFieldsOutsideThe32BitRangeAreRefused) {
   EXPECT_EQ(read_integer_field("2147483648", 10, value), error::kIntegerOutOfRange);
   EXPECT_EQ(read_integer_field("-2147483649", 11, value), error::kIntegerOutOfRange);
   EXPECT_EQ(read_integer_field("99999999999999999999999", 23, value), error::kIntegerOutOfRange);
+  // The characters are checked before the range, however wide the field.
+  EXPECT_EQ(read_integer_field("99999999999x", 12, value), error::kBadIntegerCharacter);
+  EXPECT_EQ(read_integer_field("9999999999999999999999x", 23, value), error::kBadIntegerCharacter);
 }
 
 TEST(IntegerFieldOutput, RightAlignedOrAsterisks) {
