@@ -10,11 +10,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cfenv>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 
+#include "host/modern_machine.h"
 #include "host/os.h"
 
 extern char** environ;
@@ -48,7 +48,7 @@ void fill_status(const struct stat& info, FileStatus& status) {
   status.file = static_cast<std::uint64_t>(info.st_ino);
 }
 
-class PosixOs final : public Os {
+class PosixOs final : public ModernMachine {
  public:
   Descriptor open(const char* path, OpenMode mode) override {
     // An existing file is opened without waiting (a FIFO without writer
@@ -191,22 +191,6 @@ class PosixOs final : public Os {
 
   const char* command_tail() override {
     return joined_arguments == nullptr ? "" : joined_arguments;
-  }
-
-  bool has_coprocessor() override { return true; }
-
-  void set_floating_point_mode() override {
-    // Exceptions are masked by default here and stay masked.
-    std::fesetround(FE_TONEAREST);
-    std::feclearexcept(FE_ALL_EXCEPT);
-  }
-
-  bool give_back_memory() override { return true; }
-
-  bool system_version(int& major, int& minor) override {
-    major = 7;
-    minor = 10;
-    return true;
   }
 
   BreakInstall install_break_handler(BreakHandler handler) override {

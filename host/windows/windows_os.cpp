@@ -19,10 +19,10 @@
 #include <windows.h>
 
 #include <atomic>
-#include <cfenv>
 #include <cstdint>
 #include <new>
 
+#include "host/modern_machine.h"
 #include "host/os.h"
 #include "host/windows/command_line.h"
 #include "host/windows/wide_text.h"
@@ -189,7 +189,7 @@ BOOL WINAPI on_console_break(DWORD event) {
   return TRUE;
 }
 
-class WindowsOs final : public Os {
+class WindowsOs final : public ModernMachine {
  public:
   WindowsOs() { ::InitializeCriticalSection(&write_lock); }
 
@@ -393,24 +393,6 @@ class WindowsOs final : public Os {
   const char* command_tail() override {
     static const char* const tail = converted_command_tail();
     return tail;
-  }
-
-  bool has_coprocessor() override { return true; }
-
-  void set_floating_point_mode() override {
-    // Exceptions are masked by default here and stay masked.
-    std::fesetround(FE_TONEAREST);
-    std::feclearexcept(FE_ALL_EXCEPT);
-  }
-
-  bool give_back_memory() override { return true; }
-
-  bool system_version(int& major, int& minor) override {
-    // The version of the DOS services this program provides, the same on
-    // every system it runs on.
-    major = 7;
-    minor = 10;
-    return true;
   }
 
   BreakInstall install_break_handler(BreakHandler handler) override {
