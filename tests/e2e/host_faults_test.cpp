@@ -12,7 +12,22 @@
 namespace brisol::testing {
 namespace {
 
-class HostFaultsTest : public ProgramTest {};
+class HostFaultsTest : public ProgramTest {
+ protected:
+  // Writes a sample of `records` months from January 1900 on, each year
+  // `months_per_year` times over, then one record of 2022, and adds every
+  // pass to `expected`.
+  void write_long_sample(int records, int months_per_year, ExpectedRun& expected) {
+    std::string sample;
+    for (int i = 0; i < records; ++i) {
+      sample += sample_line(1 + i % 12, 1900 + i / months_per_year);
+      expected.pass(1 + i % 12, 1900 + i / months_per_year);
+    }
+    sample += sample_line(1, 2022);
+    expected.pass(1, 2022);
+    write_sample(sample);
+  }
+};
 
 // The run creates its result file without write permission bits and must
 // still write it: its own reopen does not apply the read-only rule.
@@ -63,15 +78,8 @@ TEST_F(HostFaultsTest, ASampleFileThatIsAlsoTheConsoleIsReadAsItIsThen) {
 // for, and the run goes on to its normal end with every byte.
 TEST_F(HostFaultsTest, ANonBlockingConsolePipeIsWaitedFor) {
   ExpectedRun expected;
-  std::string sample;
   // 1,500 console records of 59 bytes: more than a pipe holds.
-  for (int i = 0; i < 1500; ++i) {
-    sample += sample_line(1 + i % 12, 1900 + i / 24);
-    expected.pass(1 + i % 12, 1900 + i / 24);
-  }
-  sample += sample_line(1, 2022);
-  expected.pass(1, 2022);
-  write_sample(sample);
+  write_long_sample(1500, 24, expected);
   RunOptions run_options = options();
   run_options.console = ConsoleMode::kNonBlockingPipe;
   expect_run(run(run_options), expected.normal_end());
@@ -81,14 +89,7 @@ TEST_F(HostFaultsTest, ANonBlockingConsolePipeIsWaitedFor) {
 // broken: the break is not armed again.
 TEST_F(HostFaultsTest, ABreakIgnoredAtTheStartStaysIgnored) {
   ExpectedRun expected;
-  std::string sample;
-  for (int i = 0; i < 3000; ++i) {
-    sample += sample_line(1 + i % 12, 1900 + i / 120);
-    expected.pass(1 + i % 12, 1900 + i / 120);
-  }
-  sample += sample_line(1, 2022);
-  expected.pass(1, 2022);
-  write_sample(sample);
+  write_long_sample(3000, 120, expected);
   RunOptions run_options = options();
   run_options.interrupts_ignored = true;
   run_options.interrupt_after_console_bytes = 1000;
