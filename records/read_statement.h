@@ -20,6 +20,7 @@
 
 #include "records/integer_field.h"
 #include "records/layout.h"
+#include "records/statement_state.h"
 #include "records/transfer.h"
 
 namespace brisol::records {
@@ -40,17 +41,19 @@ template <const CompiledLayout& kLayout, typename... Values>
 void read_statement(std::uint16_t statement, std::int32_t unit, Values&... values) {
   static_assert((std::is_same_v<Values, std::int32_t> && ...), "items read are 32-bit integers");
   constexpr int kCount = static_cast<int>(sizeof...(Values));
-  const char* const record = detail::begin_whole_read(statement, unit, kLayout, kCount);
-  bool in_place = false;
-  if constexpr (kCount <= kLayout.field_count()) {
-    if (record != nullptr) {
-      in_place = true;
+  begin_read(statement, unit, kLayout);
+  if constexpr (kCount > 0 && kCount <= kLayout.field_count()) {
+    constexpr auto kReach = static_cast<std::size_t>(kLayout.field(kCount - 1).reach);
+    if (detail::statement.record_length >= kReach) {
+      detail::statement.items = kCount;
+      const char* const record = detail::statement.record;
       [&]<std::size_t... kIndex>(std::index_sequence<kIndex...>) {
         (detail::read_compiled_field<kLayout, kIndex>(record, values), ...);
       }(std::index_sequence_for<Values...>{});
+      return;  // the end of a read statement has nothing left to do
     }
   }
-  if (!in_place) (read_item(values), ...);
+  (read_item(values), ...);
   end_transfer();
 }
 

@@ -9,6 +9,7 @@
 #include "records/real_field.h"
 #include "records/record_reader.h"
 #include "records/record_writer.h"
+#include "records/statement_state.h"
 #include "records/units.h"
 #include "runtime/error_report.h"
 #include "runtime/record_buffer.h"
@@ -19,41 +20,8 @@ namespace {
 
 namespace error = runtime::error;
 
-// The one statement in progress.
-struct Statement {
-  bool writing = false;
-  HandleSlot* slot = nullptr;
-  const CompiledLayout* layout = nullptr;
-  int items = 0;                  // items transferred so far: the next field
-  std::size_t record_length = 0;  // of the record read
-  // The record buffer, taken at the start of the statement.
-  char* record = nullptr;
-  std::int64_t size = 0;
-};
-
-Statement statement;
-
-// What the fields of the record buffer hold since the last write statement.
-// The program writes every result record twice, to the console and to the
-// result file, from the same items under the same layout, and nothing
-// touches the record buffer in between: the console write sends columns
-// 2 onwards as they are, the result-file write puts CR LF after the record,
-// beyond every column of its layout. So the second statement finds each
-// field already holding the text of its item, and editing it again would
-// write the very same bytes; the field is kept. Any record read, another
-// layout or an item with other bits edits the field as usual.
-//
-// `layout` is the layout of the record in the buffer, or nullptr when the
-// buffer holds anything else; for each of its first `fields` fields,
-// `items` holds the item whose text stands in its columns, with the skips
-// before it blank.
-struct BuiltRecord {
-  const CompiledLayout* layout = nullptr;
-  int fields = 0;
-  Item items[CompiledLayout::kMaxFields];
-};
-
-BuiltRecord built;
+using detail::built;
+using detail::statement;
 
 // The slots of the units a statement has used, remembered after its first
 // statement: a unit's slot, once taken, stays the unit's for the rest of the
@@ -100,18 +68,6 @@ HandleSlot& slot_to_write(std::int32_t unit) {
 }
 
 using detail::raise_if;
-
-// Blanks the columns that skips pass over. Only the columns a record uses
-// are touched, however large the record buffer is: a skip after the last
-// field may reach beyond the buffer, which holds no column there.
-void blank(const BlankColumns& columns) {
-  const runtime::RecordBuffer& buffer = runtime::record_buffer();
-  const auto first = static_cast<std::size_t>(columns.first_column - 1);
-  if (first >= buffer.capacity) return;
-  const std::size_t count =
-      std::min(static_cast<std::size_t>(columns.count), buffer.capacity - first);
-  detail::fill(buffer.data + first, static_cast<std::int32_t>(count), ' ');
-}
 
 [[noreturn]] void raise_beyond_record_size(const CompiledField& compiled) {
   runtime::raise_runtime_error(compiled.field.first_column > statement.size
@@ -165,13 +121,6 @@ void edit_field(const CompiledField& compiled, Item item) {
   edit_columns(statement.record + (compiled.field.first_column - 1), compiled.field, item);
 }
 
-// One item of a write statement.
-void write_item(Item item) {
-  if (kept(item)) return;
-  const CompiledField* compiled = next_output_field(item);
-  if (compiled != nullptr) edit_field(*compiled, item);
-}
-
 }  // namespace
 
 void connect_statement(std::uint16_t statement_number, std::int32_t unit,
@@ -190,6 +139,7 @@ void begin_read(std::uint16_t statement_number, std::int32_t unit_number,
   statement.items = 0;
   built.layout = nullptr;  // the record read takes the buffer
   const runtime::RecordBuffer& buffer = runtime::record_buffer();
+  statement.record = buffer.data;
   raise_if(read_record(statement.slot->handle, buffer.data, buffer.size, statement.record_length));
 }
 
@@ -228,48 +178,37 @@ void begin_write(std::uint16_t statement_number, std::int32_t unit, const Compil
   }
 }
 
-void write_item(std::int32_t value) { write_item(Item{value}); }
+void write_item(std::int32_t value) { detail::write_item(Item{value}); }
 
-void write_item(float value) { write_item(Item{value}); }
+void write_item(float value) { detail::write_item(Item{value}); }
 
 namespace detail {
 
-void raise_if(error::Number number) {
-  if (number != error::kNone) runtime::raise_runtime_error(number);
+void raise(error::Number number) { runtime::raise_runtime_error(number); }
+
+// Blanks the columns that skips pass over. Only the columns a record uses
+// are touched, however large the record buffer is: a skip after the last
+// field may reach beyond the buffer, which holds no column there.
+void blank(const BlankColumns& columns) {
+  const runtime::RecordBuffer& buffer = runtime::record_buffer();
+  const auto first = static_cast<std::size_t>(columns.first_column - 1);
+  if (first >= buffer.capacity) return;
+  const std::size_t count =
+      std::min(static_cast<std::size_t>(columns.count), buffer.capacity - first);
+  detail::fill(buffer.data + first, static_cast<std::int32_t>(count), ' ');
 }
 
-const char* begin_whole_read(std::uint16_t statement_number, std::int32_t unit,
-                             const CompiledLayout& layout, int count) {
-  begin_read(statement_number, unit, layout);
-  if (count > layout.field_count()) return nullptr;
-  if (count > 0 && static_cast<std::size_t>(layout.field(count - 1).reach) >
-                       statement.record_length) {
-    return nullptr;
-  }
-  statement.items = count;
-  return runtime::record_buffer().data;
+void write_item(Item item) {
+  if (kept(item)) return;
+  const CompiledField* compiled = next_output_field(item);
+  if (compiled != nullptr) edit_field(*compiled, item);
 }
 
-char* begin_whole_record(std::uint16_t statement_number, std::int32_t unit,
-                         const CompiledLayout& layout, const Item* items, int count) {
-  begin_write(statement_number, unit, layout);
-  // A field beyond the record size, or more items than fields: item by item,
-  // so that the report names the item that does not fit.
-  if (count > layout.field_count() ||
-      (count > 0 && layout.field(count - 1).reach > statement.size)) {
-    for (int index = 0; index < count; ++index) write_item(items[index]);
-    return nullptr;
-  }
-  // Every field fits, so every check of next_output_field would pass, and
-  // the record is the one the item-by-item statement makes: when the fields
-  // hold these very items already (see BuiltRecord), it keeps them all;
-  // otherwise the caller edits them all, a kept field again into the same
-  // text.
-  statement.items = count;
-  if (count <= built.fields && std::equal(items, items + count, built.items)) return nullptr;
-  std::copy(items, items + count, built.items);
-  built.fields = std::max(built.fields, count);
-  return statement.record;
+void write_finished_record(std::size_t length) {
+  // The line end put after the record may fall on the columns of fields this
+  // statement did not reach.
+  built.fields = std::min(built.fields, statement.items);
+  raise_if(write_record(*statement.slot, statement.record, length));
 }
 
 }  // namespace detail
@@ -280,12 +219,9 @@ void end_transfer() {
   // "1X" after the last field still belongs to the record, which makes the
   // result record 58 columns.
   const CompiledLayout& layout = *statement.layout;
-  blank(layout.blanks_at_finish(statement.items));
-  const auto length = static_cast<std::size_t>(layout.record_length_at_finish(statement.items));
-  // The line end put after the record may fall on the columns of fields this
-  // statement did not reach.
-  built.fields = std::min(built.fields, statement.items);
-  raise_if(write_record(*statement.slot, runtime::record_buffer().data, length));
+  detail::blank(layout.blanks_at_finish(statement.items));
+  detail::write_finished_record(
+      static_cast<std::size_t>(layout.record_length_at_finish(statement.items)));
 }
 
 }  // namespace brisol::records

@@ -3,10 +3,11 @@
 // a report naming the statement.
 #pragma once
 
-#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "records/item.h"
 #include "records/layout.h"
 #include "runtime/error_numbers.h"
 
@@ -28,42 +29,25 @@ void write_item(float value);
 // Finishes the layout; after a write, writes the record.
 void end_transfer();
 
-// An item of a write statement as its kind and bits, in one word: two
-// items give the same field text exactly when their words are equal.
-class Item {
- public:
-  Item() = default;
-  Item(std::int32_t value) : word_(static_cast<std::uint32_t>(value)) {}  // NOLINT: an item list
-  Item(float value)  // NOLINT: an item list
-      : word_(kRealTag | std::bit_cast<std::uint32_t>(value)) {}
-  FieldKind kind() const { return word_ >= kRealTag ? FieldKind::kReal : FieldKind::kInteger; }
-  std::uint32_t bits() const { return static_cast<std::uint32_t>(word_); }
-  bool operator==(const Item&) const = default;
-
- private:
-  static constexpr std::uint64_t kRealTag = std::uint64_t{1} << 32;
-  std::uint64_t word_ = 0;
-};
-
 namespace detail {
-// The start of a whole write statement of the `count` items at `items`
-// (see write_statement.h): begins the statement and returns the record
-// buffer when every field fits and must be edited, the fields' items
-// already noted as theirs; nullptr when nothing is left to do but
-// end_transfer, because the fields hold these very items already or because
-// some field does not fit and the items went item by item.
-char* begin_whole_record(std::uint16_t statement, std::int32_t unit, const CompiledLayout& layout,
-                         const Item* items, int count);
+// One item of a write statement begun by begin_write.
+void write_item(Item item);
 
-// The start of a whole read statement of `count` items under `layout` (see
-// read_statement.h): begins the statement, reading the record, and returns
-// the record when the first `count` fields lie wholly within it; nullptr
-// when they are to be read item by item.
-const char* begin_whole_read(std::uint16_t statement, std::int32_t unit,
-                             const CompiledLayout& layout, int count);
+// Blanks the columns that skips pass over, as far as the record buffer
+// holds them.
+void blank(const BlankColumns& columns);
+
+// Writes the record of the write statement in progress, `length` columns,
+// after its last item and the skips after it.
+void write_finished_record(std::size_t length);
+
+// Ends the run with the report of `number`.
+[[noreturn]] void raise(runtime::error::Number number);
 
 // Ends the run with the report of `number` unless it is error::kNone.
-void raise_if(runtime::error::Number number);
+inline void raise_if(runtime::error::Number number) {
+  if (number != runtime::error::kNone) [[unlikely]] raise(number);
+}
 }  // namespace detail
 
 }  // namespace brisol::records

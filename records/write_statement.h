@@ -5,13 +5,17 @@
 //
 // gives the record, the report and the statement number of begin_write,
 // write_item for each item in order and end_transfer. When every field fits
-// the record size, each field is edited with its columns, width and
-// decimals as constants of the compiled layout, so the editors are compiled
-// for that very field (an I9 is blanked with two stores and gets its digits
-// without a look at its width); they are the same editors with the same
-// arguments as on the item-by-item way, so the text is the same.
+// the record size, the statement is worked out when the program is
+// compiled: each field is edited with its columns, width and decimals as
+// constants of the compiled layout, so the editors are compiled for that
+// very field (an I9 is blanked with two stores and gets its digits without a
+// look at its width), and the skips after the last item and the record
+// length are constants too. They are the same editors with the same
+// arguments, the same skips and the same length as on the item-by-item way,
+// so the record is the same.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -19,9 +23,13 @@
 
 #include "records/field_text.h"
 #include "records/integer_field.h"
+#include "records/item.h"
 #include "records/layout.h"
 #include "records/real_field.h"
+#include "records/record_writer.h"
+#include "records/statement_state.h"
 #include "records/transfer.h"
+#include "runtime/record_buffer.h"
 
 namespace brisol::records {
 namespace detail {
@@ -41,21 +49,72 @@ BRISOL_EDITOR_INLINE void edit_compiled_field(char* record, Value value) {
   }
 }
 
+// Whether the fields of the record buffer hold the items `values` already
+// (see BuiltRecord): begin_write has kept the record's items only when they
+// were made under this very layout.
+template <typename... Values>
+BRISOL_EDITOR_INLINE bool fields_hold(Values... values) {
+  constexpr int kCount = static_cast<int>(sizeof...(Values));
+  return built.fields >= kCount && [&]<std::size_t... kIndex>(std::index_sequence<kIndex...>) {
+    return ((built.items[kIndex] == Item{values}) && ...);
+  }(std::index_sequence_for<Values...>{});
+}
+
+// Edits `values` into the fields of `kLayout` that follow each other from
+// the first, noting them as the items the fields hold.
+template <const CompiledLayout& kLayout, typename... Values>
+void edit_fields(Values... values) {
+  constexpr int kCount = static_cast<int>(sizeof...(Values));
+  char* const record = statement.record;
+  [&]<std::size_t... kIndex>(std::index_sequence<kIndex...>) {
+    ((built.items[kIndex] = Item{values}), ...);
+    (edit_compiled_field<kLayout, kIndex>(record, values), ...);
+  }(std::index_sequence_for<Values...>{});
+  built.fields = std::max(built.fields, kCount);
+}
+
+// The end of a write statement whose kCount fields were all written: the
+// skips after the last item, within the 82 columns that the record buffer
+// always has or else as far as it goes, and the record of its length.
+template <const CompiledLayout& kLayout, int kCount>
+BRISOL_EDITOR_INLINE void finish_fitting_record() {
+  statement.items = kCount;
+  constexpr BlankColumns kFinish = kLayout.blanks_at_finish(kCount);
+  if constexpr (kFinish.first_column - 1 + kFinish.count <=
+                static_cast<std::int32_t>(runtime::kLookAheadBytes)) {
+    fill(statement.record + (kFinish.first_column - 1), kFinish.count, ' ');
+  } else {
+    blank(kFinish);
+  }
+  // The line end put after the record may fall on the columns of fields
+  // after the last one written.
+  if constexpr (kCount < kLayout.field_count()) built.fields = std::min(built.fields, kCount);
+  raise_if(write_record(*statement.slot, statement.record,
+                        static_cast<std::size_t>(kLayout.record_length_at_finish(kCount))));
+}
+
 }  // namespace detail
 
 template <const CompiledLayout& kLayout, typename... Values>
 void write_statement(std::uint16_t statement, std::int32_t unit, Values... values) {
   constexpr int kCount = static_cast<int>(sizeof...(Values));
-  const Item items[] = {Item{values}...};
-  char* const record = detail::begin_whole_record(statement, unit, kLayout, items, kCount);
-  // begin_whole_record returns the record only when all kCount fields exist.
+  static_assert(kCount > 0, "a write statement has items");
+  begin_write(statement, unit, kLayout);
   if constexpr (kCount <= kLayout.field_count()) {
-    if (record != nullptr) {
-      [&]<std::size_t... kIndex>(std::index_sequence<kIndex...>) {
-        (detail::edit_compiled_field<kLayout, kIndex>(record, values), ...);
-      }(std::index_sequence_for<Values...>{});
+    // A record size of at least the reach of the last field lets every
+    // field be written, so every check of the item-by-item way would pass
+    // and the record is the one it makes: fields that hold these very items
+    // already are kept, otherwise all of them are edited (a kept one again
+    // into the same text).
+    if (detail::statement.size >= kLayout.field(kCount - 1).reach) {
+      if (!detail::fields_hold(values...)) detail::edit_fields<kLayout>(values...);
+      detail::finish_fitting_record<kLayout, kCount>();
+      return;
     }
   }
+  // A field beyond the record size, or more items than fields: item by
+  // item, so that the report names the item that does not fit.
+  for (const Item item : {Item{values}...}) detail::write_item(item);
   end_transfer();
 }
 
