@@ -3,15 +3,69 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <string_view>
 
+#include "host/host.h"
+#include "records/field_text.h"
 #include "records/units.h"
+#include "runtime/console_line.h"
 #include "runtime/error_numbers.h"
 
 namespace brisol::records {
+namespace detail {
+
+// The console takes the first character of a record as its line start:
+//   blank -> CR LF        "0" -> CR LF CR LF (a blank line first)
+//   "1"   -> FF CR (a new page)   "+" -> CR (over the same line)
+// and any other character as a blank.
+inline std::string_view line_start_for(char control) {
+  switch (control) {
+    case '0': return {"\r\n\r\n", 4};
+    case '1': return {"\x0c\r", 2};
+    case '+': return {"\r", 1};
+    default: return {"\r\n", 2};
+  }
+}
+
+inline bool wrote_all(std::int64_t written, std::size_t count) {
+  return written >= 0 && static_cast<std::size_t>(written) == count;
+}
+
+// Cuts off whatever part of a failed record reached the file of `slot`.
+void cut_back_to_whole_records(HandleSlot& slot);
+
+}  // namespace detail
 
 // Writes the `length` characters at `record` through `slot`. The buffer has
 // room for CR LF after them. Returns error::kNone or the error number of the
 // fault. A file keeps only whole records: a failed write is cut back.
-runtime::error::Number write_record(HandleSlot& slot, char* record, std::size_t length);
+//
+// Defined here, inline: a write statement makes its record's writes where
+// it stands, and only a failed write calls further.
+BRISOL_EDITOR_INLINE runtime::error::Number write_record(HandleSlot& slot, char* record, std::size_t length) {
+  namespace error = runtime::error;
+  host::Host& host = host::system();
+  if (slot.unit == kConsoleUnit && length > 0) {
+    runtime::open_console_line();
+    const std::string_view start = detail::line_start_for(record[0]);
+    if (!detail::wrote_all(host.write(slot.handle, start.data(), start.size()), start.size())) {
+      return error::kLineStartWriteFailed;
+    }
+    if (!detail::wrote_all(host.write(slot.handle, record + 1, length - 1), length - 1)) {
+      return error::kRecordWriteFailed;
+    }
+    return error::kNone;
+  }
+
+  record[length] = '\r';
+  record[length + 1] = '\n';
+  if (!detail::wrote_all(host.write(slot.handle, record, length + 2), length + 2)) {
+    detail::cut_back_to_whole_records(slot);
+    return error::kRecordWriteFailed;
+  }
+  slot.size += static_cast<std::int64_t>(length + 2);
+  return error::kNone;
+}
 
 }  // namespace brisol::records
