@@ -46,7 +46,7 @@ void read_statement(std::uint16_t statement, std::int32_t unit, Values&... value
     constexpr auto kReach = static_cast<std::size_t>(kLayout.field(kCount - 1).reach);
     if (detail::statement.record_length >= kReach) {
       detail::statement.items = kCount;
-      const char* const record = detail::statement.record;
+      const char* const record = detail::statement.read_record;
       [&]<std::size_t... kIndex>(std::index_sequence<kIndex...>) {
         (detail::read_compiled_field<kLayout, kIndex>(record, values), ...);
       }(std::index_sequence_for<Values...>{});

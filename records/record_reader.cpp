@@ -74,26 +74,27 @@ class LongRecord {
 }  // namespace
 
 error::Number read_record(host::Handle handle, char* buffer, std::uint32_t size,
-                          std::size_t& length) {
+                          const char*& record, std::size_t& length) {
   host::Host& host = host::system();
   // When the read cache holds the whole look-ahead, the position query, the
   // read and the move below are all answered from it without a system call
-  // and cannot fail: the same 82 bytes land in the buffer and the position
-  // moves to the same place. Only a record that does not end within them
-  // takes the general way, which reads them again.
+  // and cannot fail: the same 82 bytes are looked at and the position moves
+  // to the same place, so the record is taken where it stands in the cache.
+  // Only a record that does not end within them takes the general way,
+  // which reads them again.
   if (const char* ahead = host.cached_bytes(handle, runtime::kLookAheadBytes)) {
-    std::memcpy(buffer, ahead, runtime::kLookAheadBytes);
-    if (buffer[0] == kCtrlZ) {
+    if (ahead[0] == kCtrlZ) {
       host.skip_cached(handle, runtime::kLookAheadBytes);  // as the read would have moved
       return error::kEndOfFile;
     }
-    const char* const end = buffer + runtime::kLookAheadBytes - 1;  // the last CR that can end it
-    for (const char* cr = buffer;
+    const char* const end = ahead + runtime::kLookAheadBytes - 1;  // the last CR that can end it
+    for (const char* cr = ahead;
          (cr = static_cast<const char*>(std::memchr(cr, kCarriageReturn,
                                                     static_cast<std::size_t>(end - cr)))) != nullptr;
          ++cr) {
       if (cr[1] == kLineFeed) {
-        length = static_cast<std::size_t>(cr - buffer);
+        record = ahead;
+        length = static_cast<std::size_t>(cr - ahead);
         host.skip_cached(handle, length + 2);
         return error::kNone;
       }
@@ -113,15 +114,17 @@ error::Number read_record(host::Handle handle, char* buffer, std::uint32_t size,
       if (host.seek(handle, start + static_cast<std::int64_t>(i) + 2, host::Whence::kStart) < 0) {
         return error::kReadFailed;
       }
+      record = buffer;
       length = i;
       return error::kNone;
     }
   }
   if (n < runtime::kLookAheadBytes) return error::kRecordNotEnded;
 
-  LongRecord record(handle, buffer, size);
+  LongRecord long_record(handle, buffer, size);
   if (buffer[runtime::kLookAheadBytes - 1] != kCarriageReturn) {
-    return record.read(runtime::kLookAheadBytes, -1, length);
+    record = buffer;
+    return long_record.read(runtime::kLookAheadBytes, -1, length);
   }
   // The look-ahead ends in a CR: the byte after it decides.
   char after;
@@ -129,10 +132,12 @@ error::Number read_record(host::Handle handle, char* buffer, std::uint32_t size,
   if (more < 0) return error::kReadFailed;
   if (more == 0) return error::kRecordNotEnded;
   if (after == kLineFeed) {
+    record = buffer;
     length = runtime::kLookAheadBytes - 1;
     return error::kNone;
   }
-  return record.read(runtime::kLookAheadBytes, static_cast<unsigned char>(after), length);
+  record = buffer;
+  return long_record.read(runtime::kLookAheadBytes, static_cast<unsigned char>(after), length);
 }
 
 }  // namespace brisol::records

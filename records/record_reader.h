@@ -10,11 +10,13 @@
 
 namespace brisol::records {
 
-// Reads the record at the file position of `handle` into `buffer` (room for
-// at least max(size + 2, 82) bytes), leaving the position at the next
-// record. Returns error::kNone and sets `length`, or kEndOfFile, or the error
-// number of the fault.
+// Reads the record at the file position of `handle`, leaving the position at
+// the next record. Returns error::kNone and sets `record` to its first
+// character and `length`, or kEndOfFile, or the error number of the fault.
+// The record stands in the read cache when the cache holds it whole, and is
+// valid there until the next read of the file; otherwise it is read into
+// `buffer` (room for at least max(size + 2, 82) bytes).
 runtime::error::Number read_record(host::Handle handle, char* buffer, std::uint32_t size,
-                                   std::size_t& length);
+                                   const char*& record, std::size_t& length);
 
 }  // namespace brisol::records

@@ -21,7 +21,9 @@ struct Statement {
   runtime::HandleSlot* slot = nullptr;
   const CompiledLayout* layout = nullptr;
   int items = 0;                  // items transferred so far: the next field
-  std::size_t record_length = 0;  // of the record read
+  // The record read: in the read cache or in the record buffer.
+  const char* read_record = nullptr;
+  std::size_t record_length = 0;
   // The record buffer, taken at the start of the statement.
   char* record = nullptr;
   std::int64_t size = 0;

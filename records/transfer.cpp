@@ -137,17 +137,19 @@ void begin_read(std::uint16_t statement_number, std::int32_t unit_number,
   statement.slot = &slot_to_read(unit_number);
   statement.layout = &layout;
   statement.items = 0;
-  built.layout = nullptr;  // the record read takes the buffer
+  built.layout = nullptr;  // a record read may take the buffer
   const runtime::RecordBuffer& buffer = runtime::record_buffer();
-  statement.record = buffer.data;
-  raise_if(read_record(statement.slot->handle, buffer.data, buffer.size, statement.record_length));
+  const char* record = buffer.data;
+  raise_if(read_record(statement.slot->handle, buffer.data, buffer.size, record,
+                       statement.record_length));
+  statement.read_record = record;
 }
 
 void read_item(std::int32_t& value) {
   const CompiledLayout& layout = *statement.layout;
   if (statement.items >= layout.field_count()) return;
   const Field& field = layout.field(statement.items++).field;
-  const char* record = runtime::record_buffer().data;
+  const char* record = statement.read_record;
   const auto first = static_cast<std::size_t>(field.first_column - 1);
   char text[64];
   const std::size_t count = std::min(static_cast<std::size_t>(field.width), sizeof text);

@@ -119,7 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t position = 0;
   for (;;) {
     std::size_t length = 0;
-    const error::Number got = brisol::records::read_record(handle, buffer.data(), record_size, length);
+    const char* record = nullptr;
+    const error::Number got = brisol::records::read_record(handle, buffer.data(), record_size, record, length);
     const Read expected = model_next(file, position, record_size);
     if (memory.read_failed()) {
       // A read of the system failed: the reader says so (3087, or 3023 for
@@ -134,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (got != error::kNone) break;
     check(length == expected.record.size() &&
-              std::memcmp(buffer.data(), expected.record.data(), length) == 0,
+              std::memcmp(record, expected.record.data(), length) == 0,
           "the record read");
     check_fields(expected.record);
   }

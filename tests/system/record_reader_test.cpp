@@ -27,12 +27,13 @@ std::vector<std::string> read_all(const std::string& bytes, std::uint32_t size =
   std::vector<std::string> out;
   for (;;) {
     std::size_t length = 0;
-    const error::Number number = read_record(handle, buffer.data(), size, length);
+    const char* record = nullptr;
+    const error::Number number = read_record(handle, buffer.data(), size, record, length);
     if (number != error::kNone) {
       out.push_back("#" + std::to_string(number));
       break;
     }
-    out.emplace_back(buffer.data(), length);
+    out.emplace_back(record, length);
   }
   host.close(handle);
   return out;
