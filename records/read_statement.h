@@ -35,6 +35,13 @@ BRISOL_EDITOR_INLINE void read_compiled_field(const char* record, std::int32_t& 
   raise_if(read_integer_field(record + (kField.first_column - 1), kWidth, value));
 }
 
+// The fields kIndex of `kLayout` read into `values`, in order.
+template <const CompiledLayout& kLayout, std::size_t... kIndex, typename... Values>
+BRISOL_EDITOR_INLINE void read_compiled_fields(std::index_sequence<kIndex...>, const char* record,
+                                               Values&... values) {
+  (read_compiled_field<kLayout, kIndex>(record, values), ...);
+}
+
 }  // namespace detail
 
 template <const CompiledLayout& kLayout, typename... Values>
@@ -47,9 +54,7 @@ void read_statement(std::uint16_t statement, std::int32_t unit, Values&... value
     if (detail::statement.record_length >= kReach) {
       detail::statement.items = kCount;
       const char* const record = detail::statement.read_record;
-      [&]<std::size_t... kIndex>(std::index_sequence<kIndex...>) {
-        (detail::read_compiled_field<kLayout, kIndex>(record, values), ...);
-      }(std::index_sequence_for<Values...>{});
+      detail::read_compiled_fields<kLayout>(std::index_sequence_for<Values...>{}, record, values...);
       return;  // the end of a read statement has nothing left to do
     }
   }

@@ -19,7 +19,7 @@ namespace detail {
 //   blank -> CR LF        "0" -> CR LF CR LF (a blank line first)
 //   "1"   -> FF CR (a new page)   "+" -> CR (over the same line)
 // and any other character as a blank.
-inline std::string_view line_start_for(char control) {
+BRISOL_EDITOR_INLINE std::string_view line_start_for(char control) {
   switch (control) {
     case '0': return {"\r\n\r\n", 4};
     case '1': return {"\x0c\r", 2};

@@ -11,6 +11,7 @@
 
 #include "records/item.h"
 #include "records/layout.h"
+#include "runtime/statement_context.h"
 #include "runtime/unit_table.h"
 
 namespace brisol::records::detail {
@@ -52,5 +53,47 @@ struct BuiltRecord {
 };
 
 inline BuiltRecord built;
+
+// The slots of the units a statement has used, remembered after its first
+// statement: a unit's slot, once taken, stays the unit's for the rest of the
+// run (only a failing connect frees a slot again, and its report ends the
+// run), so a later statement of the unit finds it without a look-up. The
+// first statement of a unit still goes through the look-up, which opens an
+// old file or connects the console as it must.
+//
+// Units 0 to 99 are remembered by their number; any other unit is looked
+// up every time.
+inline constexpr std::int32_t kRememberedUnits = 100;
+inline runtime::HandleSlot* remembered[kRememberedUnits] = {};
+
+inline runtime::HandleSlot* remembered_slot(std::int32_t unit) {
+  return unit >= 0 && unit < kRememberedUnits ? remembered[unit] : nullptr;
+}
+
+inline void remember_slot(std::int32_t unit, runtime::HandleSlot* slot) {
+  if (unit >= 0 && unit < kRememberedUnits) remembered[unit] = slot;
+}
+
+// The slot of a unit to read from, looked up: its file opens at its first
+// read.
+runtime::HandleSlot& look_up_slot_to_read(std::int32_t unit);
+// The slot of a unit to write to, looked up; the console connects at its
+// first use.
+runtime::HandleSlot& look_up_slot_to_write(std::int32_t unit);
+
+// The start of every read or write statement: the statement number for a
+// report, the unit's slot, the layout. A write statement starts an all-blank
+// record for the unit; a negative unit is the console.
+inline void begin_statement_of(std::uint16_t number, std::int32_t unit,
+                               const CompiledLayout& layout, bool writing) {
+  runtime::begin_statement(number);
+  if (writing && unit < 0) unit = runtime::kConsoleUnit;
+  runtime::HandleSlot* slot = remembered_slot(unit);
+  if (slot == nullptr) slot = writing ? &look_up_slot_to_write(unit) : &look_up_slot_to_read(unit);
+  statement.writing = writing;
+  statement.slot = slot;
+  statement.layout = &layout;
+  statement.items = 0;
+}
 
 }  // namespace brisol::records::detail

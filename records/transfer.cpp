@@ -23,29 +23,11 @@ namespace error = runtime::error;
 using detail::built;
 using detail::statement;
 
-// The slots of the units a statement has used, remembered after its first
-// statement: a unit's slot, once taken, stays the unit's for the rest of the
-// run (only a failing connect frees a slot again, and its report ends the
-// run), so a later statement of the unit finds it without a look-up. The
-// first statement of a unit still goes through the look-up, which opens an
-// old file or connects the console as it must.
-//
-// Units 0 to 99 are remembered by their number; any other unit is looked
-// up every time.
-constexpr std::int32_t kRememberedUnits = 100;
-HandleSlot* remembered[kRememberedUnits] = {};
+}  // namespace
 
-HandleSlot* remembered_slot(std::int32_t unit) {
-  return unit >= 0 && unit < kRememberedUnits ? remembered[unit] : nullptr;
-}
+namespace detail {
 
-void remember_slot(std::int32_t unit, HandleSlot* slot) {
-  if (unit >= 0 && unit < kRememberedUnits) remembered[unit] = slot;
-}
-
-// The slot of a unit to read from: its file opens at its first read.
-HandleSlot& slot_to_read(std::int32_t unit_number) {
-  if (HandleSlot* slot = remembered_slot(unit_number)) return *slot;
+HandleSlot& look_up_slot_to_read(std::int32_t unit_number) {
   Unit* unit = runtime::find_unit(unit_number);
   if (unit == nullptr) runtime::raise_runtime_error(error::kOpenFailed);
   HandleSlot& slot = opened_slot(*unit);
@@ -53,9 +35,7 @@ HandleSlot& slot_to_read(std::int32_t unit_number) {
   return slot;
 }
 
-// The slot of a unit to write to; the console connects at its first use.
-HandleSlot& slot_to_write(std::int32_t unit) {
-  if (HandleSlot* slot = remembered_slot(unit)) return *slot;
+HandleSlot& look_up_slot_to_write(std::int32_t unit) {
   HandleSlot* slot = nullptr;
   if (unit == kConsoleUnit) {
     slot = &console_slot();
@@ -66,6 +46,10 @@ HandleSlot& slot_to_write(std::int32_t unit) {
   remember_slot(unit, slot);
   return *slot;
 }
+
+}  // namespace detail
+
+namespace {
 
 using detail::raise_if;
 
@@ -132,11 +116,7 @@ void connect_statement(std::uint16_t statement_number, std::int32_t unit,
 
 void begin_read(std::uint16_t statement_number, std::int32_t unit_number,
                 const CompiledLayout& layout) {
-  runtime::begin_statement(statement_number);
-  statement.writing = false;
-  statement.slot = &slot_to_read(unit_number);
-  statement.layout = &layout;
-  statement.items = 0;
+  detail::begin_statement_of(statement_number, unit_number, layout, false);
   built.layout = nullptr;  // a record read may take the buffer
   const runtime::RecordBuffer& buffer = runtime::record_buffer();
   const char* record = buffer.data;
@@ -163,21 +143,6 @@ void read_item(std::int32_t& value) {
     text[i] = first + i < statement.record_length ? record[first + i] : ' ';
   }
   raise_if(read_integer_field(text, static_cast<std::int32_t>(count), value));
-}
-
-void begin_write(std::uint16_t statement_number, std::int32_t unit, const CompiledLayout& layout) {
-  runtime::begin_statement(statement_number);
-  if (unit < 0) unit = kConsoleUnit;
-  statement.slot = &slot_to_write(unit);
-  statement.writing = true;
-  statement.layout = &layout;
-  statement.items = 0;
-  statement.record = runtime::record_buffer().data;
-  statement.size = runtime::record_buffer().size;
-  if (built.layout != &layout) {
-    built.layout = &layout;
-    built.fields = 0;
-  }
 }
 
 void write_item(std::int32_t value) { detail::write_item(Item{value}); }

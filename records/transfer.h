@@ -9,6 +9,8 @@
 
 #include "records/item.h"
 #include "records/layout.h"
+#include "records/statement_state.h"
+#include "runtime/record_buffer.h"
 #include "runtime/error_numbers.h"
 
 namespace brisol::records {
@@ -22,6 +24,7 @@ void begin_read(std::uint16_t statement, std::int32_t unit, const CompiledLayout
 void read_item(std::int32_t& value);
 
 // Starts an all-blank record for `unit`; a negative unit is the console.
+// Defined here, inline: see below.
 void begin_write(std::uint16_t statement, std::int32_t unit, const CompiledLayout& layout);
 void write_item(std::int32_t value);
 void write_item(float value);
@@ -49,5 +52,18 @@ inline void raise_if(runtime::error::Number number) {
   if (number != runtime::error::kNone) [[unlikely]] raise(number);
 }
 }  // namespace detail
+
+// A write statement of a unit whose slot is remembered begins without a
+// call.
+inline void begin_write(std::uint16_t statement, std::int32_t unit, const CompiledLayout& layout) {
+  detail::begin_statement_of(statement, unit, layout, true);
+  const runtime::RecordBuffer& buffer = runtime::record_buffer();
+  detail::statement.record = buffer.data;
+  detail::statement.size = buffer.size;
+  if (detail::built.layout != &layout) {
+    detail::built.layout = &layout;
+    detail::built.fields = 0;
+  }
+}
 
 }  // namespace brisol::records

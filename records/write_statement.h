@@ -50,27 +50,23 @@ BRISOL_EDITOR_INLINE void edit_compiled_field(char* record, Value value) {
 }
 
 // Whether the fields of the record buffer hold the items `values` already
-// (see BuiltRecord): begin_write has kept the record's items only when they
-// were made under this very layout.
-template <typename... Values>
-BRISOL_EDITOR_INLINE bool fields_hold(Values... values) {
-  constexpr int kCount = static_cast<int>(sizeof...(Values));
-  return built.fields >= kCount && [&]<std::size_t... kIndex>(std::index_sequence<kIndex...>) {
-    return ((built.items[kIndex] == Item{values}) && ...);
-  }(std::index_sequence_for<Values...>{});
+// (see BuiltRecord); kIndex are their indices. begin_write has kept the
+// record's items only when they were made under this very layout.
+template <std::size_t... kIndex, typename... Values>
+BRISOL_EDITOR_INLINE bool fields_hold(std::index_sequence<kIndex...>, Values... values) {
+  return built.fields >= static_cast<int>(sizeof...(Values)) &&
+         ((built.items[kIndex] == Item{values}) && ...);
 }
 
-// Edits `values` into the fields of `kLayout` that follow each other from
-// the first, noting them as the items the fields hold.
-template <const CompiledLayout& kLayout, typename... Values>
-void edit_fields(Values... values) {
+// Notes the items `values` as those the fields of `kLayout` hold, from the
+// first on, and edits them into those fields; kIndex are their indices.
+template <const CompiledLayout& kLayout, std::size_t... kIndex, typename... Values>
+void edit_fields(std::index_sequence<kIndex...>, Values... values) {
   constexpr int kCount = static_cast<int>(sizeof...(Values));
-  char* const record = statement.record;
-  [&]<std::size_t... kIndex>(std::index_sequence<kIndex...>) {
-    ((built.items[kIndex] = Item{values}), ...);
-    (edit_compiled_field<kLayout, kIndex>(record, values), ...);
-  }(std::index_sequence_for<Values...>{});
+  ((built.items[kIndex] = Item{values}), ...);
   built.fields = std::max(built.fields, kCount);
+  char* const record = statement.record;
+  (edit_compiled_field<kLayout, kIndex>(record, values), ...);
 }
 
 // The end of a write statement whose kCount fields were all written: the
@@ -96,7 +92,8 @@ BRISOL_EDITOR_INLINE void finish_fitting_record() {
 }  // namespace detail
 
 template <const CompiledLayout& kLayout, typename... Values>
-void write_statement(std::uint16_t statement, std::int32_t unit, Values... values) {
+BRISOL_EDITOR_INLINE void write_statement(std::uint16_t statement, std::int32_t unit,
+                                          Values... values) {
   constexpr int kCount = static_cast<int>(sizeof...(Values));
   static_assert(kCount > 0, "a write statement has items");
   begin_write(statement, unit, kLayout);
@@ -107,7 +104,8 @@ void write_statement(std::uint16_t statement, std::int32_t unit, Values... value
     // already are kept, otherwise all of them are edited (a kept one again
     // into the same text).
     if (detail::statement.size >= kLayout.field(kCount - 1).reach) {
-      if (!detail::fields_hold(values...)) detail::edit_fields<kLayout>(values...);
+      constexpr auto kIndices = std::index_sequence_for<Values...>{};
+      if (!detail::fields_hold(kIndices, values...)) detail::edit_fields<kLayout>(kIndices, values...);
       detail::finish_fitting_record<kLayout, kCount>();
       return;
     }
