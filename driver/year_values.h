@@ -1,6 +1,6 @@
-// The two year values of a result record, computed exactly and rounded as a
-// machine with a 64-bit-significand arithmetic would, whatever this machine's
-// floating point does.
+// The two year values of a result record, rounded as a machine with a
+// 64-bit-significand arithmetic rounds them; binary64 gives the same bits
+// (see year_values.cpp).
 #pragma once
 
 #include <cstdint>

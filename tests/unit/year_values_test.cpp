@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <cfenv>
 #include <cfloat>
 #include <cstdint>
 #include <functional>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "driver/year_values.h"
+#include "host/os.h"
 #include "tests/support/oracles.h"
 
 namespace brisol::testing {
@@ -130,6 +132,25 @@ TEST(YearValues, GiveTheWorkedValues) {
   // No elapsed time is +0, not -0.
   EXPECT_EQ(bits_of(elapsed_years(kJdbase, kJdbase)), 0u);
   EXPECT_EQ(bits_of(elapsed_years(kMin, kMin)), 0u);
+}
+
+// The values come from the machine's binary64 arithmetic rounding to
+// nearest, which the start of a run sets through the system layer whatever
+// rounding the program was started with.
+TEST(YearValues, MatchTheExactValuesOnceTheFloatingPointModeIsSetFromAnyRounding) {
+  for (const int rounding : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+    ASSERT_EQ(std::fesetround(rounding), 0);
+    host::native_os().set_floating_point_mode();
+    Mismatches mismatches;
+    std::uniform_int_distribution<std::int32_t> any(kMin, kMax);
+    IndexRandom random{static_cast<std::uint64_t>(rounding)};
+    for (int i = 0; i < 20000; ++i) {
+      check_fractional_year(any(random), any(random), mismatches);
+      check_elapsed_years(any(random), i % 2 == 0 ? kJdbase : any(random), mismatches);
+    }
+    std::fesetround(FE_TONEAREST);
+    mismatches.report();
+  }
 }
 
 TEST(YearValues, FractionalYearMatchesTheExactValueForEveryMonthAndYearOfAWideGrid) {
