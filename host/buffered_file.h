@@ -18,12 +18,15 @@
 #include <cstdint>
 
 #include "host/os.h"
+#include "host/usual_and_rare_paths.h"
 
 namespace brisol::host {
 
 class BufferedFile {
  public:
   static constexpr std::size_t kCacheSize = 64 * 1024;
+  // The most one call asks of the system.
+  static constexpr std::size_t kLargestTransfer = 0x7fffffff;
 
   // Takes charge of the open descriptor `descriptor` (but does not close
   // it), at position 0, in memory of the system layer. nullptr when that
@@ -40,7 +43,27 @@ class BufferedFile {
   std::int64_t read(void* buffer, std::size_t count);
   // Writes the `count` bytes at the position: the number written, fewer
   // when a write of the system failed after some; -1 when none was written.
-  std::int64_t write(const void* buffer, std::size_t count);
+  std::int64_t write(const void* buffer, std::size_t count) {
+    // The usual write (appending a record): some bytes, no more than one
+    // call takes, at the descriptor's own position, and nothing cached at
+    // or after it. write_general() would then move nothing, copy nothing
+    // into the cache and make this same first write; when that takes every
+    // byte only the bookkeeping is left. (count - 1 wraps for 0, which
+    // takes the general way: a write of nothing makes no call.)
+    if (system_position_ == position_ && count - 1 < kLargestTransfer &&
+        cache_offset_ + static_cast<std::int64_t>(cached_bytes_) <= position_) {
+      bool would_block = false;
+      const std::int64_t put = os().write(descriptor_, buffer, count, would_block);
+      if (put >= 0 && static_cast<std::size_t>(put) == count) {
+        known_end_ = -1;
+        position_ += put;
+        system_position_ = position_;
+        return put;
+      }
+      return finish_write(buffer, count, put, would_block);
+    }
+    return write_general(buffer, count);
+  }
   // The new position, or -1 (a position before the start, or an overflow).
   std::int64_t seek(std::int64_t offset, bool from_current);
   bool truncate(std::int64_t size);
@@ -62,6 +85,14 @@ class BufferedFile {
  private:
   BufferedFile(Descriptor descriptor, bool cached) : descriptor_(descriptor), cached_(cached) {}
 
+  BRISOL_RARE_PATH std::int64_t write_general(const void* buffer, std::size_t count);
+  // The rest of a write whose first system write, `put`, did not take all
+  // `count` bytes (see write_rest).
+  BRISOL_RARE_PATH std::int64_t finish_write(const void* buffer, std::size_t count, std::int64_t put,
+                            bool would_block);
+  // What is left of a write once `done` of its `count` bytes reached the
+  // file: the cache, the position, the result.
+  std::int64_t account_write(const unsigned char* bytes, std::size_t count, std::size_t done);
   std::int64_t read_uncached(unsigned char* out, std::size_t count);
   // Fills the cache with the bytes at the position: the number of bytes now
   // cached there, 0 at the end of the file, -1 on failure.

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "host/os.h"
+#include "host/usual_and_rare_paths.h"
 
 namespace brisol::host {
 
@@ -18,7 +19,7 @@ namespace brisol::host {
 // The usual write takes every byte at once; it is made here, inline, and
 // only a write that took fewer (or would block) goes on in write_rest, with
 // what that first write did.
-std::size_t write_rest(Descriptor descriptor, const void* bytes, std::size_t count,
+BRISOL_RARE_PATH std::size_t write_rest(Descriptor descriptor, const void* bytes, std::size_t count,
                        std::int64_t put, bool would_block);
 
 inline std::size_t write_all(Descriptor descriptor, const void* bytes, std::size_t count) {
