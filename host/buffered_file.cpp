@@ -33,6 +33,7 @@ std::int64_t BufferedFile::refill() {
   }
   cache_offset_ = position_;
   cached_bytes_ = static_cast<std::size_t>(got);
+  note_usual_write_position();
   return got;
 }
 
@@ -81,6 +82,7 @@ std::int64_t BufferedFile::write_general(const void* buffer, std::size_t count) 
   if (system_position_ != position_) {
     if (os().seek(descriptor_, position_, SeekFrom::kStart) != position_) {
       system_position_ = -1;
+      note_usual_write_position();
       return -1;
     }
     system_position_ = position_;
@@ -101,6 +103,7 @@ std::int64_t BufferedFile::account_write(const unsigned char* bytes, std::size_t
   update_cache(position_, bytes, done);
   position_ += static_cast<std::int64_t>(done);
   system_position_ = position_;
+  note_usual_write_position();
   if (done == 0 && count > 0) return -1;
   return static_cast<std::int64_t>(done);
 }
@@ -137,6 +140,7 @@ bool BufferedFile::truncate(std::int64_t size) {
   } else {
     cached_bytes_ = std::min(cached_bytes_, static_cast<std::size_t>(size - cache_offset_));
   }
+  note_usual_write_position();
   return true;
 }
 

@@ -114,7 +114,7 @@ BRISOL_USUAL_PATH std::int64_t Host::write(Handle handle, const void* buffer, st
     Os& layer = os();
     const Descriptor descriptor = detail::standard_descriptors[static_cast<std::size_t>(handle)];
     if (count == 0) return 0;
-    bool would_block = false;
+    bool would_block;  // always set by the write
     const std::int64_t put = layer.write(descriptor, buffer, count, would_block);
     if (put >= 0 && static_cast<std::size_t>(put) == count) return put;
     return write_standard_rest(descriptor, buffer, count, put, would_block);

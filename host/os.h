@@ -78,8 +78,9 @@ class Os {
   virtual std::int64_t read_at(Descriptor descriptor, void* buffer, std::size_t count,
                                std::int64_t offset) = 0;
   // Writes up to `count` bytes at the file position: the number written,
-  // fewer than asked being no failure; -1 on failure. `would_block` is set
-  // when a descriptor in non-blocking mode could take nothing now.
+  // fewer than asked being no failure; -1 on failure. `would_block` is
+  // always set: true when a descriptor in non-blocking mode could take
+  // nothing now, false otherwise.
   virtual std::int64_t write(Descriptor descriptor, const void* buffer, std::size_t count,
                              bool& would_block) = 0;
   // The file position after the move, or -1.

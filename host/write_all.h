@@ -24,7 +24,7 @@ BRISOL_RARE_PATH std::size_t write_rest(Descriptor descriptor, const void* bytes
 
 inline std::size_t write_all(Descriptor descriptor, const void* bytes, std::size_t count) {
   if (count == 0) return 0;
-  bool would_block = false;
+  bool would_block;  // always set by the write
   const std::int64_t put = os().write(descriptor, bytes, count, would_block);
   if (put >= 0 && static_cast<std::size_t>(put) == count) return count;
   return write_rest(descriptor, bytes, count, put, would_block);
