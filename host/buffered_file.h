@@ -91,8 +91,8 @@ class BufferedFile {
   BRISOL_RARE_PATH std::int64_t write_general(const void* buffer, std::size_t count);
   // The rest of a write whose first system write, `put`, did not take all
   // `count` bytes (see write_rest).
-  BRISOL_RARE_PATH std::int64_t finish_write(const void* buffer, std::size_t count, std::int64_t put,
-                            bool would_block);
+  BRISOL_RARE_PATH std::int64_t finish_write(const void* buffer, std::size_t count,
+                                             std::int64_t put, bool would_block);
   // What is left of a write once `done` of its `count` bytes reached the
   // file: the cache, the position, the result.
   std::int64_t account_write(const unsigned char* bytes, std::size_t count, std::size_t done);

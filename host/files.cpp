@@ -9,7 +9,7 @@
 namespace brisol::host {
 namespace {
 
-Descriptor descriptor_of_standard_handle(Handle handle) {
+Descriptor stream_descriptor(Handle handle) {
   return host::standard_descriptor(static_cast<StandardStream>(handle));
 }
 
@@ -142,7 +142,7 @@ Handle Host::open_read_only(const char* path) {
 }
 
 bool Host::close(Handle handle) {
-  if (is_standard_handle(handle)) return os().close(descriptor_of_standard_handle(handle));
+  if (is_standard_handle(handle)) return os().close(stream_descriptor(handle));
   OpenFile* entry = open_files().find(handle);
   if (entry == nullptr) return false;
   const Descriptor descriptor = entry->file->descriptor();
@@ -152,13 +152,13 @@ bool Host::close(Handle handle) {
 }
 
 std::int64_t Host::read(Handle handle, void* buffer, std::size_t count) {
-  if (is_standard_handle(handle)) return os().read(descriptor_of_standard_handle(handle), buffer, count);
+  if (is_standard_handle(handle)) return os().read(stream_descriptor(handle), buffer, count);
   OpenFile* entry = open_files().find(handle);
   return entry == nullptr ? -1 : entry->file->read(buffer, count);
 }
 
-std::int64_t Host::write_standard_rest(Descriptor descriptor, const void* buffer,
-                                       std::size_t count, std::int64_t put, bool would_block) {
+std::int64_t Host::write_standard_rest(Descriptor descriptor, const void* buffer, std::size_t count,
+                                       std::int64_t put, bool would_block) {
   const std::size_t written = write_rest(descriptor, buffer, count, put, would_block);
   if (written == 0) return -1;
   return static_cast<std::int64_t>(written);
@@ -166,13 +166,13 @@ std::int64_t Host::write_standard_rest(Descriptor descriptor, const void* buffer
 
 std::int64_t Host::seek(Handle handle, std::int64_t offset, Whence whence) {
   const SeekFrom from = whence == Whence::kStart ? SeekFrom::kStart : SeekFrom::kCurrent;
-  if (is_standard_handle(handle)) return os().seek(descriptor_of_standard_handle(handle), offset, from);
+  if (is_standard_handle(handle)) return os().seek(stream_descriptor(handle), offset, from);
   OpenFile* entry = open_files().find(handle);
   return entry == nullptr ? -1 : entry->file->seek(offset, whence == Whence::kCurrent);
 }
 
 bool Host::truncate(Handle handle, std::int64_t size) {
-  if (is_standard_handle(handle)) return os().truncate(descriptor_of_standard_handle(handle), size);
+  if (is_standard_handle(handle)) return os().truncate(stream_descriptor(handle), size);
   OpenFile* entry = open_files().find(handle);
   return entry != nullptr && entry->file->truncate(size);
 }

@@ -107,10 +107,12 @@ class Host {
 
 BRISOL_USUAL_PATH std::int64_t Host::write(Handle handle, const void* buffer, std::size_t count) {
   if (is_standard_handle(handle)) {
-    // write_all() to the stream's descriptor, its usual way written out: one
-    // system write that takes every byte; its result, known to be count,
-    // is returned as the system gave it. Anything else goes on in
-    // write_standard_rest() as write_all() would.
+    // write_all() to the stream's descriptor with its usual way written
+    // out: nothing to write makes no call; otherwise one system write that
+    // takes every byte, whose result (then `count`) is returned as the
+    // system gave it, so that the caller's test of it folds away. A write
+    // that took fewer, or failed, goes on in write_standard_rest() as
+    // write_all() would.
     Os& layer = os();
     const Descriptor descriptor = detail::standard_descriptors[static_cast<std::size_t>(handle)];
     if (count == 0) return 0;

@@ -20,7 +20,7 @@ namespace brisol::host {
 // only a write that took fewer (or would block) goes on in write_rest, with
 // what that first write did.
 BRISOL_RARE_PATH std::size_t write_rest(Descriptor descriptor, const void* bytes, std::size_t count,
-                       std::int64_t put, bool would_block);
+                                        std::int64_t put, bool would_block);
 
 inline std::size_t write_all(Descriptor descriptor, const void* bytes, std::size_t count) {
   if (count == 0) return 0;

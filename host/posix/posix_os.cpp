@@ -42,8 +42,8 @@ void break_trampoline(int) {
 // The rest of a write whose first ::write failed: repeated while a signal
 // interrupted it; `would_block` tells a non-blocking descriptor that could
 // take nothing now.
-BRISOL_RARE_PATH std::int64_t write_after_failure(Descriptor descriptor, const void* buffer, std::size_t count,
-                                 bool& would_block) {
+BRISOL_RARE_PATH std::int64_t write_after_failure(Descriptor descriptor, const void* buffer,
+                                                  std::size_t count, bool& would_block) {
   for (;;) {
     if (errno != EINTR) {
       would_block = errno == EAGAIN || errno == EWOULDBLOCK;
