@@ -108,7 +108,9 @@ class PosixOs final : public ModernMachine {
 
   std::int64_t write(Descriptor descriptor, const void* buffer, std::size_t count,
                      bool& would_block) override {
-    // errno only matters after a failure: the usual write returns at once.
+    // A write that took bytes was not interrupted and would block nothing:
+    // it returns at once, as the loop in write_after_failure would, and
+    // errno is looked at only after a failure.
     const ssize_t put = ::write(fd_of(descriptor), buffer, count);
     would_block = false;
     if (put >= 0) return put;
