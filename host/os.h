@@ -18,8 +18,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "host/usual_and_rare_paths.h"
-
 namespace brisol::host {
 
 // A descriptor of the system: a file descriptor on POSIX, a HANDLE's value
@@ -144,29 +142,26 @@ class Os {
 };
 
 namespace detail {
-// The layer in use once the first call has chosen it; nullptr before.
+// The layer in use. The native layer is put in place by a static
+// initializer of os.cpp, before main() runs; nothing calls the layer from a
+// static initializer of its own, so no call ever finds it missing.
 extern Os* current_os;
 // What standard_stream() of current_os gives for each stream, asked once
 // when the layer was put in place: a run never moves a standard stream to
 // another descriptor (a closed one keeps its value), so the answer cannot
 // change while the layer is in use.
 extern Descriptor standard_descriptors[3];
-BRISOL_RARE_PATH Os& first_os();
 }  // namespace detail
 
 // The system layer in use: the native one until use_os() puts another in
 // place. use_os returns the previous one. Inline: every system call of a
 // record asks for it.
-inline Os& os() {
-  return detail::current_os != nullptr ? *detail::current_os : detail::first_os();
-}
+inline Os& os() { return *detail::current_os; }
 Os& use_os(Os& os);
 
 // os().standard_stream(stream), without a call: the answer the layer in use
-// gave when it was put in place. Async-signal-safe once os() has been
-// called (the layer is chosen before a break handler is installed).
+// gave when it was put in place. Async-signal-safe.
 inline Descriptor standard_descriptor(StandardStream stream) {
-  (void)os();
   return detail::standard_descriptors[static_cast<std::size_t>(stream)];
 }
 // The system layer of this operating system.
