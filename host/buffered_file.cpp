@@ -8,12 +8,7 @@
 #include "host/write_all.h"
 
 namespace brisol::host {
-namespace {
-
-// The most one call asks of the system.
-constexpr std::size_t kLargestTransfer = std::numeric_limits<std::int32_t>::max();
-
-}  // namespace
+static_assert(BufferedFile::kLargestTransfer == std::numeric_limits<std::int32_t>::max());
 
 BufferedFile* BufferedFile::create(Descriptor descriptor, bool cached) {
   void* memory = os().allocate(sizeof(BufferedFile));
@@ -38,6 +33,7 @@ std::int64_t BufferedFile::refill() {
   }
   cache_offset_ = position_;
   cached_bytes_ = static_cast<std::size_t>(got);
+  note_usual_write_position();
   return got;
 }
 
@@ -81,21 +77,33 @@ std::int64_t BufferedFile::read(void* buffer, std::size_t count) {
   return static_cast<std::int64_t>(done);
 }
 
-std::int64_t BufferedFile::write(const void* buffer, std::size_t count) {
+std::int64_t BufferedFile::write_general(const void* buffer, std::size_t count) {
   count = std::min(count, kLargestTransfer);
   if (system_position_ != position_) {
     if (os().seek(descriptor_, position_, SeekFrom::kStart) != position_) {
       system_position_ = -1;
+      note_usual_write_position();
       return -1;
     }
     system_position_ = position_;
   }
   const auto* bytes = static_cast<const unsigned char*>(buffer);
-  const std::size_t done = write_all(descriptor_, bytes, count);
+  return account_write(bytes, count, write_all(descriptor_, bytes, count));
+}
+
+std::int64_t BufferedFile::finish_write(const void* buffer, std::size_t count, std::int64_t put,
+                                        bool would_block) {
+  return account_write(static_cast<const unsigned char*>(buffer), count,
+                       write_rest(descriptor_, buffer, count, put, would_block));
+}
+
+std::int64_t BufferedFile::account_write(const unsigned char* bytes, std::size_t count,
+                                         std::size_t done) {
   known_end_ = -1;
   update_cache(position_, bytes, done);
   position_ += static_cast<std::int64_t>(done);
   system_position_ = position_;
+  note_usual_write_position();
   if (done == 0 && count > 0) return -1;
   return static_cast<std::int64_t>(done);
 }
@@ -132,6 +140,7 @@ bool BufferedFile::truncate(std::int64_t size) {
   } else {
     cached_bytes_ = std::min(cached_bytes_, static_cast<std::size_t>(size - cache_offset_));
   }
+  note_usual_write_position();
   return true;
 }
 

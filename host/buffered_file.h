@@ -18,12 +18,15 @@
 #include <cstdint>
 
 #include "host/os.h"
+#include "host/usual_and_rare_paths.h"
 
 namespace brisol::host {
 
 class BufferedFile {
  public:
   static constexpr std::size_t kCacheSize = 64 * 1024;
+  // The most one call asks of the system.
+  static constexpr std::size_t kLargestTransfer = 0x7fffffff;
 
   // Takes charge of the open descriptor `descriptor` (but does not close
   // it), at position 0, in memory of the system layer. nullptr when that
@@ -40,17 +43,40 @@ class BufferedFile {
   std::int64_t read(void* buffer, std::size_t count);
   // Writes the `count` bytes at the position: the number written, fewer
   // when a write of the system failed after some; -1 when none was written.
-  std::int64_t write(const void* buffer, std::size_t count);
+  std::int64_t write(const void* buffer, std::size_t count) {
+    // The usual write (appending a record): some bytes, no more than one
+    // call takes, at the descriptor's own position with nothing cached at
+    // or after it (see usual_write_at_). write_general() would then move
+    // nothing, copy nothing into the cache and make this same first write;
+    // when that takes every byte only the bookkeeping is left, and the new
+    // position, after the old one, has nothing cached after it either.
+    // (count - 1 wraps for 0, which takes the general way: a write of
+    // nothing makes no call.)
+    if (position_ == usual_write_at_ && count - 1 < kLargestTransfer) {
+      bool would_block;  // always set by the write
+      const std::int64_t put = os().write(descriptor_, buffer, count, would_block);
+      if (put >= 0 && static_cast<std::size_t>(put) == count) {
+        known_end_ = -1;
+        position_ += put;
+        system_position_ = position_;
+        usual_write_at_ = position_;
+        return put;
+      }
+      return finish_write(buffer, count, put, would_block);
+    }
+    return write_general(buffer, count);
+  }
   // The new position, or -1 (a position before the start, or an overflow).
   std::int64_t seek(std::int64_t offset, bool from_current);
   bool truncate(std::int64_t size);
 
   // The `count` bytes at the position when the cache holds all of them:
   // what read(buffer, count) would copy, without a system call; nullptr
-  // when they are not all cached (the file is uncached, or the cache ends
-  // before them), and read() must be asked.
+  // when they are not all cached (the cache starts after the position or
+  // ends before their end), and read() must be asked. An uncached file
+  // never fills its cache: it has no bytes cached.
   const char* cached_bytes(std::size_t count) const {
-    if (!cached_ || position_ < cache_offset_) return nullptr;
+    if (position_ < cache_offset_) return nullptr;
     const auto at = static_cast<std::uint64_t>(position_ - cache_offset_);
     if (at + count > cached_bytes_) return nullptr;
     return reinterpret_cast<const char*>(cache_) + at;
@@ -62,6 +88,14 @@ class BufferedFile {
  private:
   BufferedFile(Descriptor descriptor, bool cached) : descriptor_(descriptor), cached_(cached) {}
 
+  BRISOL_RARE_PATH std::int64_t write_general(const void* buffer, std::size_t count);
+  // The rest of a write whose first system write, `put`, did not take all
+  // `count` bytes (see write_rest).
+  BRISOL_RARE_PATH std::int64_t finish_write(const void* buffer, std::size_t count,
+                                             std::int64_t put, bool would_block);
+  // What is left of a write once `done` of its `count` bytes reached the
+  // file: the cache, the position, the result.
+  std::int64_t account_write(const unsigned char* bytes, std::size_t count, std::size_t done);
   std::int64_t read_uncached(unsigned char* out, std::size_t count);
   // Fills the cache with the bytes at the position: the number of bytes now
   // cached there, 0 at the end of the file, -1 on failure.
@@ -69,6 +103,13 @@ class BufferedFile {
   // Puts the `count` bytes just written at `offset` into the cached copy
   // where it holds those offsets.
   void update_cache(std::int64_t offset, const unsigned char* bytes, std::size_t count);
+  // Sets usual_write_at_ from the system position and the cached range;
+  // called whenever either changes.
+  void note_usual_write_position() {
+    const bool after_cache =
+        cache_offset_ + static_cast<std::int64_t>(cached_bytes_) <= system_position_;
+    usual_write_at_ = system_position_ >= 0 && after_cache ? system_position_ : -1;
+  }
 
   Descriptor descriptor_;
   bool cached_;
@@ -82,6 +123,9 @@ class BufferedFile {
   std::int64_t known_end_ = -1;
   std::int64_t cache_offset_ = 0;  // file offset of cache_[0]
   std::size_t cached_bytes_ = 0;   // valid bytes in cache_
+  // The system position when nothing is cached there or after it, else -1:
+  // a write at this position needs no move and changes no cached byte.
+  std::int64_t usual_write_at_ = 0;
   unsigned char cache_[kCacheSize];
 };
 

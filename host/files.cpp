@@ -9,10 +9,8 @@
 namespace brisol::host {
 namespace {
 
-bool is_standard_handle(Handle handle) { return handle >= kStandardInput && handle <= kStandardError; }
-
-Descriptor standard_descriptor(Handle handle) {
-  return os().standard_stream(static_cast<StandardStream>(handle));
+Descriptor stream_descriptor(Handle handle) {
+  return host::standard_descriptor(static_cast<StandardStream>(handle));
 }
 
 bool same_file(const FileStatus& a, const FileStatus& b) {
@@ -25,7 +23,7 @@ bool is_a_standard_stream(const FileStatus& status) {
   for (const StandardStream stream :
        {StandardStream::kInput, StandardStream::kOutput, StandardStream::kError}) {
     FileStatus standard;
-    if (os().descriptor_status(os().standard_stream(stream), standard) &&
+    if (os().descriptor_status(standard_descriptor(stream), standard) &&
         same_file(standard, status)) {
       return true;
     }
@@ -40,7 +38,7 @@ Descriptor off_standard_streams(Descriptor descriptor) {
   if (descriptor == kNoDescriptor) return descriptor;
   for (const StandardStream stream :
        {StandardStream::kInput, StandardStream::kOutput, StandardStream::kError}) {
-    if (descriptor != os().standard_stream(stream)) continue;
+    if (descriptor != standard_descriptor(stream)) continue;
     const Descriptor moved = os().duplicate_off_standard_streams(descriptor);
     (void)os().close(descriptor);
     return moved;
@@ -144,7 +142,7 @@ Handle Host::open_read_only(const char* path) {
 }
 
 bool Host::close(Handle handle) {
-  if (is_standard_handle(handle)) return os().close(standard_descriptor(handle));
+  if (is_standard_handle(handle)) return os().close(stream_descriptor(handle));
   OpenFile* entry = open_files().find(handle);
   if (entry == nullptr) return false;
   const Descriptor descriptor = entry->file->descriptor();
@@ -154,39 +152,27 @@ bool Host::close(Handle handle) {
 }
 
 std::int64_t Host::read(Handle handle, void* buffer, std::size_t count) {
-  if (is_standard_handle(handle)) return os().read(standard_descriptor(handle), buffer, count);
+  if (is_standard_handle(handle)) return os().read(stream_descriptor(handle), buffer, count);
   OpenFile* entry = open_files().find(handle);
   return entry == nullptr ? -1 : entry->file->read(buffer, count);
 }
 
-std::int64_t Host::write(Handle handle, const void* buffer, std::size_t count) {
-  if (is_standard_handle(handle)) {
-    const std::size_t written = write_all(standard_descriptor(handle), buffer, count);
-    if (written == 0 && count > 0) return -1;
-    return static_cast<std::int64_t>(written);
-  }
-  OpenFile* entry = open_files().find(handle);
-  return entry == nullptr ? -1 : entry->file->write(buffer, count);
+std::int64_t Host::write_standard_rest(Descriptor descriptor, const void* buffer, std::size_t count,
+                                       std::int64_t put, bool would_block) {
+  const std::size_t written = write_rest(descriptor, buffer, count, put, would_block);
+  if (written == 0) return -1;
+  return static_cast<std::int64_t>(written);
 }
 
 std::int64_t Host::seek(Handle handle, std::int64_t offset, Whence whence) {
   const SeekFrom from = whence == Whence::kStart ? SeekFrom::kStart : SeekFrom::kCurrent;
-  if (is_standard_handle(handle)) return os().seek(standard_descriptor(handle), offset, from);
+  if (is_standard_handle(handle)) return os().seek(stream_descriptor(handle), offset, from);
   OpenFile* entry = open_files().find(handle);
   return entry == nullptr ? -1 : entry->file->seek(offset, whence == Whence::kCurrent);
 }
 
-const char* Host::cached_bytes(Handle handle, std::size_t count) {
-  OpenFile* entry = open_files().find(handle);
-  return entry == nullptr ? nullptr : entry->file->cached_bytes(count);
-}
-
-void Host::skip_cached(Handle handle, std::size_t count) {
-  open_files().find(handle)->file->skip_cached(count);
-}
-
 bool Host::truncate(Handle handle, std::int64_t size) {
-  if (is_standard_handle(handle)) return os().truncate(standard_descriptor(handle), size);
+  if (is_standard_handle(handle)) return os().truncate(stream_descriptor(handle), size);
   OpenFile* entry = open_files().find(handle);
   return entry != nullptr && entry->file->truncate(size);
 }

@@ -15,6 +15,8 @@
 
 #include "host/open_files.h"
 #include "host/os.h"
+#include "host/usual_and_rare_paths.h"
+#include "host/write_all.h"
 
 namespace brisol::host {
 
@@ -25,6 +27,10 @@ inline constexpr Handle kStandardOutput = 1;
 inline constexpr Handle kStandardError = 2;
 
 enum class Whence { kStart, kCurrent };
+
+constexpr bool is_standard_handle(Handle handle) {
+  return handle >= kStandardInput && handle <= kStandardError;
+}
 
 class Host {
  public:
@@ -87,7 +93,46 @@ class Host {
   // the process: such a write fails instead. False on failure.
   bool survive_failed_writes();
   [[noreturn]] void terminate(int status);
+
+ private:
+  // The rest of a write to a standard stream whose first system write,
+  // `put`, did not take all `count` bytes: write() of the same bytes.
+  BRISOL_RARE_PATH static std::int64_t write_standard_rest(Descriptor descriptor,
+                                                           const void* buffer, std::size_t count,
+                                                           std::int64_t put, bool would_block);
 };
+
+// The calls of every record, inline; their rare ways are out of line in
+// files.cpp, buffered_file.cpp and write_all.cpp.
+
+BRISOL_USUAL_PATH std::int64_t Host::write(Handle handle, const void* buffer, std::size_t count) {
+  if (is_standard_handle(handle)) {
+    // write_all() to the stream's descriptor with its usual way written
+    // out: nothing to write makes no call; otherwise one system write that
+    // takes every byte, whose result (then `count`) is returned as the
+    // system gave it, so that the caller's test of it folds away. A write
+    // that took fewer, or failed, goes on in write_standard_rest() as
+    // write_all() would.
+    Os& layer = os();
+    const Descriptor descriptor = detail::standard_descriptors[static_cast<std::size_t>(handle)];
+    if (count == 0) return 0;
+    bool would_block;  // always set by the write
+    const std::int64_t put = layer.write(descriptor, buffer, count, would_block);
+    if (put >= 0 && static_cast<std::size_t>(put) == count) return put;
+    return write_standard_rest(descriptor, buffer, count, put, would_block);
+  }
+  OpenFile* entry = open_files().find(handle);
+  return entry == nullptr ? -1 : entry->file->write(buffer, count);
+}
+
+inline const char* Host::cached_bytes(Handle handle, std::size_t count) {
+  OpenFile* entry = open_files().find(handle);
+  return entry == nullptr ? nullptr : entry->file->cached_bytes(count);
+}
+
+inline void Host::skip_cached(Handle handle, std::size_t count) {
+  open_files().file_of(handle).skip_cached(count);
+}
 
 // The host. It has no state of its own beyond the table of open files.
 Host& system();

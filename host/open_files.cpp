@@ -9,13 +9,6 @@ bool is_free(const OpenFile& entry) { return entry.file == nullptr && entry.kept
 
 }  // namespace
 
-OpenFile* OpenFiles::find(Handle handle) {
-  if (handle < kFirstFileHandle) return nullptr;
-  const auto index = static_cast<std::size_t>(handle - kFirstFileHandle);
-  if (index >= capacity_ || slots_[index].file == nullptr) return nullptr;
-  return &slots_[index];
-}
-
 Handle OpenFiles::add(OpenFile entry) {
   std::size_t index = 0;
   while (index < capacity_ && !is_free(slots_[index])) ++index;
@@ -52,11 +45,6 @@ bool OpenFiles::grow() {
   slots_ = slots;
   capacity_ = capacity;
   return true;
-}
-
-OpenFiles& open_files() {
-  static OpenFiles table;
-  return table;
 }
 
 }  // namespace brisol::host

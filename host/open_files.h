@@ -32,7 +32,18 @@ struct OpenFile {
 class OpenFiles {
  public:
   // The entry of `handle` while the program has it open, or nullptr.
-  OpenFile* find(Handle handle);
+  // Inline: every read and write of a record looks its file up.
+  OpenFile* find(Handle handle) {
+    // A handle below the first file's wraps to an index beyond any table.
+    const std::size_t index = static_cast<unsigned>(handle) - unsigned{kFirstFileHandle};
+    if (index >= capacity_ || slots_[index].file == nullptr) return nullptr;
+    return &slots_[index];
+  }
+  // The file of `handle`, which the program has open (find() has just
+  // found it).
+  BufferedFile& file_of(Handle handle) {
+    return *slots_[static_cast<std::size_t>(handle - kFirstFileHandle)].file;
+  }
   // A slot for a new entry and the handle that names it; kNoHandle when
   // there is no memory for a larger table.
   Handle add(OpenFile entry);
@@ -49,7 +60,12 @@ class OpenFiles {
   std::size_t capacity_ = 0;
 };
 
-// The process's one table.
-OpenFiles& open_files();
+// The process's one table. It starts empty without any code running (its
+// members have constant initializers), so the first call has nothing to
+// set up.
+inline OpenFiles& open_files() {
+  static constinit OpenFiles table;
+  return table;
+}
 
 }  // namespace brisol::host

@@ -76,8 +76,9 @@ class Os {
   virtual std::int64_t read_at(Descriptor descriptor, void* buffer, std::size_t count,
                                std::int64_t offset) = 0;
   // Writes up to `count` bytes at the file position: the number written,
-  // fewer than asked being no failure; -1 on failure. `would_block` is set
-  // when a descriptor in non-blocking mode could take nothing now.
+  // fewer than asked being no failure; -1 on failure. `would_block` is
+  // always set: true when a descriptor in non-blocking mode could take
+  // nothing now, false otherwise.
   virtual std::int64_t write(Descriptor descriptor, const void* buffer, std::size_t count,
                              bool& would_block) = 0;
   // The file position after the move, or -1.
@@ -141,18 +142,28 @@ class Os {
 };
 
 namespace detail {
-// The layer in use once the first call has chosen it; nullptr before.
+// The layer in use. The native layer is put in place by a static
+// initializer of os.cpp, before main() runs; nothing calls the layer from a
+// static initializer of its own, so no call ever finds it missing.
 extern Os* current_os;
-Os& first_os();
+// What standard_stream() of current_os gives for each stream, asked once
+// when the layer was put in place: a run never moves a standard stream to
+// another descriptor (a closed one keeps its value), so the answer cannot
+// change while the layer is in use.
+extern Descriptor standard_descriptors[3];
 }  // namespace detail
 
 // The system layer in use: the native one until use_os() puts another in
 // place. use_os returns the previous one. Inline: every system call of a
 // record asks for it.
-inline Os& os() {
-  return detail::current_os != nullptr ? *detail::current_os : detail::first_os();
-}
+inline Os& os() { return *detail::current_os; }
 Os& use_os(Os& os);
+
+// os().standard_stream(stream), without a call: the answer the layer in use
+// gave when it was put in place. Async-signal-safe.
+inline Descriptor standard_descriptor(StandardStream stream) {
+  return detail::standard_descriptors[static_cast<std::size_t>(stream)];
+}
 // The system layer of this operating system.
 Os& native_os();
 // Hands the program's arguments to the native layer, for command_tail():

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "host/os.h"
+#include "host/usual_and_rare_paths.h"
 
 namespace brisol::host {
 
@@ -18,12 +19,12 @@ namespace brisol::host {
 // The usual write takes every byte at once; it is made here, inline, and
 // only a write that took fewer (or would block) goes on in write_rest, with
 // what that first write did.
-std::size_t write_rest(Descriptor descriptor, const void* bytes, std::size_t count,
-                       std::int64_t put, bool would_block);
+BRISOL_RARE_PATH std::size_t write_rest(Descriptor descriptor, const void* bytes, std::size_t count,
+                                        std::int64_t put, bool would_block);
 
 inline std::size_t write_all(Descriptor descriptor, const void* bytes, std::size_t count) {
   if (count == 0) return 0;
-  bool would_block = false;
+  bool would_block;  // always set by the write
   const std::int64_t put = os().write(descriptor, bytes, count, would_block);
   if (put >= 0 && static_cast<std::size_t>(put) == count) return count;
   return write_rest(descriptor, bytes, count, put, would_block);

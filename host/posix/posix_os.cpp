@@ -16,6 +16,7 @@
 
 #include "host/modern_machine.h"
 #include "host/os.h"
+#include "host/usual_and_rare_paths.h"
 
 extern char** environ;
 
@@ -36,6 +37,21 @@ BreakHandler installed_break_handler = nullptr;
 
 void break_trampoline(int) {
   if (installed_break_handler != nullptr) installed_break_handler();
+}
+
+// The rest of a write whose first ::write failed: repeated while a signal
+// interrupted it; `would_block` tells a non-blocking descriptor that could
+// take nothing now.
+BRISOL_RARE_PATH std::int64_t write_after_failure(Descriptor descriptor, const void* buffer,
+                                                  std::size_t count, bool& would_block) {
+  for (;;) {
+    if (errno != EINTR) {
+      would_block = errno == EAGAIN || errno == EWOULDBLOCK;
+      return -1;
+    }
+    const ssize_t put = ::write(fd_of(descriptor), buffer, count);
+    if (put >= 0) return put;
+  }
 }
 
 void fill_status(const struct stat& info, FileStatus& status) {
@@ -92,12 +108,13 @@ class PosixOs final : public ModernMachine {
 
   std::int64_t write(Descriptor descriptor, const void* buffer, std::size_t count,
                      bool& would_block) override {
-    ssize_t put;
-    do {
-      put = ::write(fd_of(descriptor), buffer, count);
-    } while (put < 0 && errno == EINTR);
-    would_block = put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
-    return put;
+    // A write that took bytes was not interrupted and would block nothing:
+    // it returns at once, as the loop in write_after_failure would, and
+    // errno is looked at only after a failure.
+    const ssize_t put = ::write(fd_of(descriptor), buffer, count);
+    would_block = false;
+    if (put >= 0) return put;
+    return write_after_failure(descriptor, buffer, count, would_block);
   }
 
   std::int64_t seek(Descriptor descriptor, std::int64_t offset, SeekFrom from) override {

@@ -282,9 +282,9 @@ TEST(FaultInjection, ARecordCostsOnlyItsWrites) {
   for (std::size_t kind = 0; kind < kOsCallKinds; ++kind) {
     const int added = many[kind] - one[kind];
     const auto call = static_cast<OsCall>(kind);
-    // Each write finds its descriptor through standard_stream, which is no
-    // system call.
-    const int expected = call == OsCall::kWrite ? 300 : call == OsCall::kStandardStream ? 200 : 0;
+    // The standard streams' descriptors are asked for once, when the layer
+    // is put in place, not for each write.
+    const int expected = call == OsCall::kWrite ? 300 : 0;
     EXPECT_EQ(added, expected) << call_name(call);
   }
 }

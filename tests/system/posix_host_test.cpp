@@ -201,8 +201,44 @@ TEST(PosixHostBufferedFile, BytesCutOffByTruncateAreNotReadAgain) {
   EXPECT_TRUE(posix().close(file));
 }
 
-// Reads, writes, moves and cuts in a long pseudo-random mix, each checked
-// against a plain string that models the file.
+// A write where the descriptor already stands makes no move; the bytes it
+// writes must still reach the cached copy wherever that lies: around the
+// descriptor's position, ending there, or starting after it.
+TEST(PosixHostBufferedFile, AWriteWithoutAMoveStillChangesTheCachedBytes) {
+  struct Case {
+    std::size_t first_write;  // 10 bytes here leave the descriptor after them
+    std::size_t fill_from;    // a read here fills the cache up to the end
+  };
+  for (const Case c : {Case{10, 0}, Case{90, 0}, Case{50, 55}, Case{50, 70}, Case{20, 40}}) {
+    const TempDir dir;
+    std::string model = patterned_bytes(100);
+    dir.write_file("mix.prn", model);
+    const Handle file = posix().open_read_write(dir.path_of("mix.prn").c_str());
+    ASSERT_NE(file, kNoHandle);
+    const auto write_at = [&](std::size_t at, std::string_view bytes) {
+      ASSERT_EQ(posix().seek(file, static_cast<std::int64_t>(at), Whence::kStart),
+                static_cast<std::int64_t>(at));
+      ASSERT_EQ(write_text(posix(), file, bytes), static_cast<std::int64_t>(bytes.size()));
+      model.replace(at, bytes.size(), bytes);
+    };
+    write_at(c.first_write, "0123456789");
+    ASSERT_EQ(posix().seek(file, static_cast<std::int64_t>(c.fill_from), Whence::kStart),
+              static_cast<std::int64_t>(c.fill_from));
+    ASSERT_EQ(read_at_most(file, 1), model.substr(c.fill_from, 1));
+    write_at(c.first_write + 10, "ABCDEFGHIJ");
+    for (const std::size_t from : {c.fill_from, std::size_t{0}}) {
+      ASSERT_EQ(posix().seek(file, static_cast<std::int64_t>(from), Whence::kStart),
+                static_cast<std::int64_t>(from));
+      EXPECT_EQ(read_at_most(file, 200), model.substr(from))
+          << "first write " << c.first_write << ", cache from " << c.fill_from;
+    }
+    EXPECT_TRUE(posix().close(file));
+  }
+}
+
+// Reads (from the cache, too), writes, moves and cuts in a long
+// pseudo-random mix, each checked against a plain string that models the
+// file.
 TEST(PosixHostBufferedFile, EveryReadSeesTheBytesWrittenBeforeIt) {
   const TempDir dir;
   std::string model = patterned_bytes(150000);
@@ -218,6 +254,17 @@ TEST(PosixHostBufferedFile, EveryReadSeesTheBytesWrittenBeforeIt) {
       const std::size_t count = random.next(10) == 0 ? 70000 : 1 + random.next(100);
       const std::string expected =
           position >= model.size() ? "" : model.substr(position, count);
+      // Bytes the cache shows without a system call are the file's bytes;
+      // every third time they are taken by moving past them instead of by
+      // the read.
+      if (const char* cached = posix().cached_bytes(file, count)) {
+        ASSERT_EQ(std::string_view(cached, count), expected) << "step " << step;
+        if (step % 3 == 0) {
+          posix().skip_cached(file, count);
+          position += count;
+          continue;
+        }
+      }
       ASSERT_EQ(read_at_most(file, count), expected) << "step " << step;
       position += expected.size();
     } else if (kind < 70) {  // write
