@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "host/host.h"
-#include "records/field_text.h"
+#include "host/usual_and_rare_paths.h"
 #include "records/units.h"
 #include "runtime/console_line.h"
 #include "runtime/error_numbers.h"
@@ -19,7 +19,7 @@ namespace detail {
 //   blank -> CR LF        "0" -> CR LF CR LF (a blank line first)
 //   "1"   -> FF CR (a new page)   "+" -> CR (over the same line)
 // and any other character as a blank.
-BRISOL_EDITOR_INLINE std::string_view line_start_for(char control) {
+BRISOL_USUAL_PATH std::string_view line_start_for(char control) {
   switch (control) {
     case '0': return {"\r\n\r\n", 4};
     case '1': return {"\x0c\r", 2};
@@ -33,7 +33,7 @@ inline bool wrote_all(std::int64_t written, std::size_t count) {
 }
 
 // Cuts off whatever part of a failed record reached the file of `slot`.
-void cut_back_to_whole_records(HandleSlot& slot);
+BRISOL_RARE_PATH void cut_back_to_whole_records(HandleSlot& slot);
 
 }  // namespace detail
 
@@ -43,7 +43,7 @@ void cut_back_to_whole_records(HandleSlot& slot);
 //
 // Defined here, inline: a write statement makes its record's writes where
 // it stands, and only a failed write calls further.
-BRISOL_EDITOR_INLINE runtime::error::Number write_record(HandleSlot& slot, char* record, std::size_t length) {
+BRISOL_USUAL_PATH runtime::error::Number write_record(HandleSlot& slot, char* record, std::size_t length) {
   namespace error = runtime::error;
   host::Host& host = host::system();
   if (slot.unit == kConsoleUnit && length > 0) {

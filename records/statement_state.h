@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "host/usual_and_rare_paths.h"
 #include "records/item.h"
 #include "records/layout.h"
 #include "runtime/statement_context.h"
