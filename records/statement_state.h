@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "host/usual_and_rare_paths.h"
 #include "records/item.h"
 #include "records/layout.h"
 #include "runtime/statement_context.h"

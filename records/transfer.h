@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "host/usual_and_rare_paths.h"
 #include "records/item.h"
 #include "records/layout.h"
 #include "records/statement_state.h"
