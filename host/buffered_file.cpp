@@ -91,10 +91,9 @@ std::int64_t BufferedFile::write_general(const void* buffer, std::size_t count) 
   return account_write(bytes, count, write_all(descriptor_, bytes, count));
 }
 
-std::int64_t BufferedFile::finish_write(const void* buffer, std::size_t count, std::int64_t put,
-                                        bool would_block) {
+std::int64_t BufferedFile::finish_write(const void* buffer, std::size_t count, std::int64_t put) {
   return account_write(static_cast<const unsigned char*>(buffer), count,
-                       write_rest(descriptor_, buffer, count, put, would_block));
+                       write_rest(descriptor_, buffer, count, put));
 }
 
 std::int64_t BufferedFile::account_write(const unsigned char* bytes, std::size_t count,

@@ -53,16 +53,15 @@ class BufferedFile {
     // (count - 1 wraps for 0, which takes the general way: a write of
     // nothing makes no call.)
     if (position_ == usual_write_at_ && count - 1 < kLargestTransfer) {
-      bool would_block;  // always set by the write
-      const std::int64_t put = os().write(descriptor_, buffer, count, would_block);
-      if (put >= 0 && static_cast<std::size_t>(put) == count) {
+      const std::int64_t put = os().write(descriptor_, buffer, count);
+      if (put == static_cast<std::int64_t>(count)) {
         known_end_ = -1;
         position_ += put;
         system_position_ = position_;
         usual_write_at_ = position_;
         return put;
       }
-      return finish_write(buffer, count, put, would_block);
+      return finish_write(buffer, count, put);
     }
     return write_general(buffer, count);
   }
@@ -92,7 +91,7 @@ class BufferedFile {
   // The rest of a write whose first system write, `put`, did not take all
   // `count` bytes (see write_rest).
   BRISOL_RARE_PATH std::int64_t finish_write(const void* buffer, std::size_t count,
-                                             std::int64_t put, bool would_block);
+                                             std::int64_t put);
   // What is left of a write once `done` of its `count` bytes reached the
   // file: the cache, the position, the result.
   std::int64_t account_write(const unsigned char* bytes, std::size_t count, std::size_t done);

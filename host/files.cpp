@@ -158,8 +158,8 @@ std::int64_t Host::read(Handle handle, void* buffer, std::size_t count) {
 }
 
 std::int64_t Host::write_standard_rest(Descriptor descriptor, const void* buffer, std::size_t count,
-                                       std::int64_t put, bool would_block) {
-  const std::size_t written = write_rest(descriptor, buffer, count, put, would_block);
+                                       std::int64_t put) {
+  const std::size_t written = write_rest(descriptor, buffer, count, put);
   if (written == 0) return -1;
   return static_cast<std::int64_t>(written);
 }

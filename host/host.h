@@ -99,7 +99,7 @@ class Host {
   // `put`, did not take all `count` bytes: write() of the same bytes.
   BRISOL_RARE_PATH static std::int64_t write_standard_rest(Descriptor descriptor,
                                                            const void* buffer, std::size_t count,
-                                                           std::int64_t put, bool would_block);
+                                                           std::int64_t put);
 };
 
 // The calls of every record, inline; their rare ways are out of line in
@@ -116,10 +116,9 @@ BRISOL_USUAL_PATH std::int64_t Host::write(Handle handle, const void* buffer, st
     Os& layer = os();
     const Descriptor descriptor = detail::standard_descriptors[static_cast<std::size_t>(handle)];
     if (count == 0) return 0;
-    bool would_block;  // always set by the write
-    const std::int64_t put = layer.write(descriptor, buffer, count, would_block);
-    if (put >= 0 && static_cast<std::size_t>(put) == count) return put;
-    return write_standard_rest(descriptor, buffer, count, put, would_block);
+    const std::int64_t put = layer.write(descriptor, buffer, count);
+    if (put == static_cast<std::int64_t>(count)) return put;
+    return write_standard_rest(descriptor, buffer, count, put);
   }
   OpenFile* entry = open_files().find(handle);
   return entry == nullptr ? -1 : entry->file->write(buffer, count);

@@ -61,6 +61,11 @@ enum class BreakInstall : std::uint8_t {
 // An open directory listing, as the system layer keeps it.
 struct Directory;
 
+// What a write that wrote nothing gives instead of a number of bytes.
+inline constexpr std::int64_t kWriteFailed = -1;
+inline constexpr std::int64_t kWriteWouldBlock = -2;
+inline constexpr std::int64_t kWriteInterrupted = -3;
+
 class Os {
  public:
   virtual ~Os() = default;
@@ -76,11 +81,12 @@ class Os {
   virtual std::int64_t read_at(Descriptor descriptor, void* buffer, std::size_t count,
                                std::int64_t offset) = 0;
   // Writes up to `count` bytes at the file position: the number written,
-  // fewer than asked being no failure; -1 on failure. `would_block` is
-  // always set: true when a descriptor in non-blocking mode could take
-  // nothing now, false otherwise.
-  virtual std::int64_t write(Descriptor descriptor, const void* buffer, std::size_t count,
-                             bool& would_block) = 0;
+  // fewer than asked being no failure; or, when it wrote nothing, why:
+  // kWriteFailed, kWriteWouldBlock (a descriptor in non-blocking mode could
+  // take nothing now) or kWriteInterrupted (a signal came first; the same
+  // write may be made again). Only a number says more than "failed", so a
+  // usual write compares its result with `count` and nothing else.
+  virtual std::int64_t write(Descriptor descriptor, const void* buffer, std::size_t count) = 0;
   // The file position after the move, or -1.
   virtual std::int64_t seek(Descriptor descriptor, std::int64_t offset, SeekFrom from) = 0;
   virtual bool truncate(Descriptor descriptor, std::int64_t size) = 0;

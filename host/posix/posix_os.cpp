@@ -39,19 +39,11 @@ void break_trampoline(int) {
   if (installed_break_handler != nullptr) installed_break_handler();
 }
 
-// The rest of a write whose first ::write failed: repeated while a signal
-// interrupted it; `would_block` tells a non-blocking descriptor that could
-// take nothing now.
-BRISOL_RARE_PATH std::int64_t write_after_failure(Descriptor descriptor, const void* buffer,
-                                                  std::size_t count, bool& would_block) {
-  for (;;) {
-    if (errno != EINTR) {
-      would_block = errno == EAGAIN || errno == EWOULDBLOCK;
-      return -1;
-    }
-    const ssize_t put = ::write(fd_of(descriptor), buffer, count);
-    if (put >= 0) return put;
-  }
+// Why the ::write just made wrote nothing, from errno.
+BRISOL_RARE_PATH std::int64_t write_failure() {
+  if (errno == EINTR) return kWriteInterrupted;
+  if (errno == EAGAIN || errno == EWOULDBLOCK) return kWriteWouldBlock;
+  return kWriteFailed;
 }
 
 void fill_status(const struct stat& info, FileStatus& status) {
@@ -106,15 +98,12 @@ class PosixOs final : public ModernMachine {
     return got;
   }
 
-  std::int64_t write(Descriptor descriptor, const void* buffer, std::size_t count,
-                     bool& would_block) override {
-    // A write that took bytes was not interrupted and would block nothing:
-    // it returns at once, as the loop in write_after_failure would, and
-    // errno is looked at only after a failure.
+  std::int64_t write(Descriptor descriptor, const void* buffer, std::size_t count) override {
+    // Nothing but the result is wanted after the ::write, so that a write
+    // keeps none of its arguments: errno is looked at only after a failure,
+    // and the caller makes an interrupted write again.
     const ssize_t put = ::write(fd_of(descriptor), buffer, count);
-    would_block = false;
-    if (put >= 0) return put;
-    return write_after_failure(descriptor, buffer, count, would_block);
+    return put >= 0 ? put : write_failure();
   }
 
   std::int64_t seek(Descriptor descriptor, std::int64_t offset, SeekFrom from) override {

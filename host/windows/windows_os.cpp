@@ -240,17 +240,15 @@ class WindowsOs final : public ModernMachine {
     return result;
   }
 
-  std::int64_t write(Descriptor descriptor, const void* buffer, std::size_t count,
-                     bool& would_block) override {
-    would_block = false;
-    if (is_none(descriptor)) return -1;
+  std::int64_t write(Descriptor descriptor, const void* buffer, std::size_t count) override {
+    if (is_none(descriptor)) return kWriteFailed;
     DWORD put = 0;
     give_way_to_a_break();
     ::EnterCriticalSection(&write_lock);
     const BOOL written =
         ::WriteFile(handle_of(descriptor), buffer, system_count(count), &put, nullptr);
     ::LeaveCriticalSection(&write_lock);
-    if (written == 0) return -1;
+    if (written == 0) return kWriteFailed;
     return put;
   }
 

@@ -151,5 +151,19 @@ TEST(WriteFaults, AConsoleThatWouldBlockIsWaitedFor) {
   expect_ending(run_program_on(os, setup), expected.normal_end(), setup.sample);
 }
 
+// A write that a signal interrupted before it wrote anything is made again,
+// to the console and to the result file alike.
+TEST(WriteFaults, AnInterruptedWriteIsMadeAgain) {
+  FaultRunSetup setup;
+  setup.sample = sample_line(1, 2000) + sample_line(1, 2022);
+  FaultOs os;
+  os.inject({.call = OsCall::kWrite, .nth = 2, .descriptor = 1, .interrupted = true});
+  os.inject({.call = OsCall::kWrite, .nth = 3, .interrupted = true});
+  os.inject({.call = OsCall::kWrite, .nth = 7, .interrupted = true});
+  ExpectedRun expected;
+  expected.pass(1, 2000).pass(1, 2022);
+  expect_ending(run_program_on(os, setup), expected.normal_end(), setup.sample);
+}
+
 }  // namespace
 }  // namespace brisol::testing

@@ -97,9 +97,7 @@ std::int64_t MemoryOs::read_at(host::Descriptor descriptor, void* buffer, std::s
   return static_cast<std::int64_t>(n);
 }
 
-std::int64_t MemoryOs::write(host::Descriptor descriptor, const void* buffer, std::size_t count,
-                             bool& would_block) {
-  would_block = false;
+std::int64_t MemoryOs::write(host::Descriptor descriptor, const void* buffer, std::size_t count) {
   const auto found = descriptors_.find(descriptor);
   if (found == descriptors_.end()) return -1;
   const auto file = files_.find(found->second.key);

@@ -51,8 +51,7 @@ class MemoryOs final : public host::Os {
   std::int64_t read(host::Descriptor descriptor, void* buffer, std::size_t count) override;
   std::int64_t read_at(host::Descriptor descriptor, void* buffer, std::size_t count,
                        std::int64_t offset) override;
-  std::int64_t write(host::Descriptor descriptor, const void* buffer, std::size_t count,
-                     bool& would_block) override;
+  std::int64_t write(host::Descriptor descriptor, const void* buffer, std::size_t count) override;
   std::int64_t seek(host::Descriptor descriptor, std::int64_t offset, host::SeekFrom from) override;
   bool truncate(host::Descriptor descriptor, std::int64_t size) override;
   bool status(const char* path, host::FileStatus& status) override;

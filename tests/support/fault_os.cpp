@@ -125,22 +125,18 @@ std::int64_t FaultOs::read_at(host::Descriptor descriptor, void* buffer, std::si
   return inner_.read_at(descriptor, buffer, shortened(*fault, count), offset);
 }
 
-std::int64_t FaultOs::write(host::Descriptor descriptor, const void* buffer, std::size_t count,
-                            bool& would_block) {
-  would_block = false;
+std::int64_t FaultOs::write(host::Descriptor descriptor, const void* buffer, std::size_t count) {
   const Fault* fault = count_call(OsCall::kWrite, descriptor, count);
-  if (fault == nullptr) return inner_.write(descriptor, buffer, count, would_block);
+  if (fault == nullptr) return inner_.write(descriptor, buffer, count);
   if (fault->then_raise) {
-    const std::int64_t written = inner_.write(descriptor, buffer, count, would_block);
+    const std::int64_t written = inner_.write(descriptor, buffer, count);
     std::raise(*fault->then_raise);
     return written;
   }
-  if (fault->would_block) {
-    would_block = true;
-    return -1;
-  }
-  if (!fault->short_count) return -1;
-  return inner_.write(descriptor, buffer, shortened(*fault, count), would_block);
+  if (fault->would_block) return host::kWriteWouldBlock;
+  if (fault->interrupted) return host::kWriteInterrupted;
+  if (!fault->short_count) return host::kWriteFailed;
+  return inner_.write(descriptor, buffer, shortened(*fault, count));
 }
 
 std::int64_t FaultOs::seek(host::Descriptor descriptor, std::int64_t offset, host::SeekFrom from) {

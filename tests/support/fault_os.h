@@ -66,7 +66,7 @@ const char* call_name(OsCall call);
 // duplicate_off_standard_streams), false (close, truncate, status,
 // entry_exists, descriptor_status, make_blocking, wait_until_writable,
 // has_coprocessor, give_back_memory, system_version,
-// survive_failed_writes), -1 (read, read_at, write, seek), nullptr
+// survive_failed_writes), -1 (read, read_at, seek), kWriteFailed (write), nullptr
 // (open_directory, next_entry, allocate, environment), "" (command_tail),
 // BreakInstall::kFailed (install_break_handler). The other calls cannot
 // fail; they are only counted.
@@ -79,9 +79,12 @@ struct Fault {
   // read, read_at, write: instead of failing, forward only the first
   // `short_count` bytes (fewer when the call asks fewer).
   std::optional<std::size_t> short_count = std::nullopt;
-  // write: instead of failing with an error, fail with `would_block` set,
-  // as a full non-blocking pipe does.
+  // write: instead of failing with an error, give kWriteWouldBlock, as a
+  // full non-blocking pipe does.
   bool would_block = false;
+  // write: instead of failing with an error, give kWriteInterrupted, as a
+  // write that a signal came before does.
+  bool interrupted = false;
   // write, open: instead of failing, make the call and then raise this
   // signal, as a keyboard break that arrives just after the call would.
   std::optional<int> then_raise = std::nullopt;
@@ -127,8 +130,7 @@ class FaultOs final : public host::Os {
   std::int64_t read(host::Descriptor descriptor, void* buffer, std::size_t count) override;
   std::int64_t read_at(host::Descriptor descriptor, void* buffer, std::size_t count,
                        std::int64_t offset) override;
-  std::int64_t write(host::Descriptor descriptor, const void* buffer, std::size_t count,
-                     bool& would_block) override;
+  std::int64_t write(host::Descriptor descriptor, const void* buffer, std::size_t count) override;
   std::int64_t seek(host::Descriptor descriptor, std::int64_t offset, host::SeekFrom from) override;
   bool truncate(host::Descriptor descriptor, std::int64_t size) override;
   bool status(const char* path, host::FileStatus& status) override;

@@ -336,9 +336,8 @@ TEST(PosixHostProcess, WritesToAPipeWithoutReaderFailOnceFailedWritesAreSurvived
     int ends[2];
     if (::pipe(ends) != 0) ::_exit(2);
     ::close(ends[0]);
-    bool would_block = false;
-    const std::int64_t written = host::native_os().write(ends[1], "x", 1, would_block);
-    ::_exit(written == -1 && errno == EPIPE ? 0 : 3);
+    const std::int64_t written = host::native_os().write(ends[1], "x", 1);
+    ::_exit(written == host::kWriteFailed && errno == EPIPE ? 0 : 3);
   });
   EXPECT_EQ(run.exit_status, 0);  // 141 would be death by SIGPIPE
 }
@@ -374,17 +373,14 @@ TEST(FaultOsOverPosix, FailsOrShortensExactlyTheChosenCalls) {
   os.inject({.call = OsCall::kSeek, .nth = 2, .from_then_on = true});
   os.inject({.call = OsCall::kOpen});
 
-  const auto put = [&](host::Descriptor descriptor, std::string_view text, bool expect_block = false) {
-    bool would_block = true;
-    const std::int64_t written = os.write(descriptor, text.data(), text.size(), would_block);
-    EXPECT_EQ(would_block, expect_block);
-    return written;
+  const auto put = [&](host::Descriptor descriptor, std::string_view text) {
+    return os.write(descriptor, text.data(), text.size());
   };
   EXPECT_EQ(put(file, "aaa"), 3);
-  EXPECT_EQ(put(file, "bbb"), -1);
+  EXPECT_EQ(put(file, "bbb"), host::kWriteFailed);
   EXPECT_EQ(put(file, "ccc"), 3);
   EXPECT_EQ(put(file, "ddd"), 2);
-  EXPECT_EQ(put(file, "xxx", true), -1);
+  EXPECT_EQ(put(file, "xxx"), host::kWriteWouldBlock);
   EXPECT_EQ(put(file, "eee"), 3);
   EXPECT_EQ(put(1, "console"), -1);
   EXPECT_EQ(os.calls(OsCall::kWrite), 7);

@@ -78,9 +78,9 @@ class WindowsOsTest : public ::testing::Test {
   }
 
   std::int64_t write(Descriptor descriptor, const std::string& bytes) const {
-    bool would_block = true;
-    const std::int64_t put = os_.write(descriptor, bytes.data(), bytes.size(), would_block);
-    EXPECT_FALSE(would_block);
+    const std::int64_t put = os_.write(descriptor, bytes.data(), bytes.size());
+    EXPECT_NE(put, kWriteWouldBlock);
+    EXPECT_NE(put, kWriteInterrupted);
     return put;
   }
 
