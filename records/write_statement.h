@@ -5,8 +5,8 @@
 //
 // gives the record, the report and the statement number of begin_write,
 // write_item for each item in order and end_transfer. When every field fits
-// the record size, the statement is worked out when the program is
-// compiled: each field is edited with its columns, width and decimals as
+// the record size and the unit has been used before, the statement is
+// worked out when the program is compiled: each field is edited with its columns, width and decimals as
 // constants of the compiled layout, so the editors are compiled for that
 // very field (an I9 is blanked with two stores and gets its digits without a
 // look at its width), and the skips after the last item and the record
@@ -59,33 +59,46 @@ BRISOL_EDITOR_INLINE bool fields_hold(std::index_sequence<kIndex...>, Values... 
 }
 
 // Notes the items `values` as those the fields of `kLayout` hold, from the
-// first on, and edits them into those fields; kIndex are their indices.
+// first on, and edits them into those fields of `record`; kIndex are their
+// indices.
 template <const CompiledLayout& kLayout, std::size_t... kIndex, typename... Values>
-void edit_fields(std::index_sequence<kIndex...>, Values... values) {
+void edit_fields(std::index_sequence<kIndex...>, char* record, Values... values) {
   constexpr int kCount = static_cast<int>(sizeof...(Values));
   ((built.items[kIndex] = Item{values}), ...);
   built.fields = std::max(built.fields, kCount);
-  char* const record = statement.record;
   (edit_compiled_field<kLayout, kIndex>(record, values), ...);
 }
 
-// The end of a write statement whose kCount fields were all written: the
-// skips after the last item, within the 82 columns that the record buffer
-// always has or else as far as it goes, and the record of its length.
-template <const CompiledLayout& kLayout, int kCount>
-BRISOL_EDITOR_INLINE void finish_fitting_record() {
-  statement.items = kCount;
+// A write statement of the unit of `slot` whose fields all fit the record
+// size, into the record buffer `record`, after the statement number. Every
+// check of the item-by-item way would pass, so the record is the one it
+// makes: fields that hold these very items already are kept, otherwise all
+// of them are edited (a kept one again into the same text). Then the skips
+// after the last item, within the 82 columns that the record buffer always
+// has or else as far as it goes, and the record of its length. Nothing
+// else of the statement is needed, so it is not noted in `statement`,
+// which serves the item-by-item way.
+template <const CompiledLayout& kLayout, typename... Values>
+BRISOL_EDITOR_INLINE void write_fitting_record(runtime::HandleSlot& slot, char* record,
+                                               Values... values) {
+  constexpr int kCount = static_cast<int>(sizeof...(Values));
+  if (built.layout != &kLayout) {
+    built.layout = &kLayout;
+    built.fields = 0;
+  }
+  constexpr auto kIndices = std::index_sequence_for<Values...>{};
+  if (!fields_hold(kIndices, values...)) edit_fields<kLayout>(kIndices, record, values...);
   constexpr BlankColumns kFinish = kLayout.blanks_at_finish(kCount);
   if constexpr (kFinish.first_column - 1 + kFinish.count <=
                 static_cast<std::int32_t>(runtime::kLookAheadBytes)) {
-    fill(statement.record + (kFinish.first_column - 1), kFinish.count, ' ');
+    fill(record + (kFinish.first_column - 1), kFinish.count, ' ');
   } else {
     blank(kFinish);
   }
   // The line end put after the record may fall on the columns of fields
   // after the last one written.
   if constexpr (kCount < kLayout.field_count()) built.fields = std::min(built.fields, kCount);
-  raise_if(write_record(*statement.slot, statement.record,
+  raise_if(write_record(slot, record,
                         static_cast<std::size_t>(kLayout.record_length_at_finish(kCount))));
 }
 
@@ -96,22 +109,23 @@ BRISOL_EDITOR_INLINE void write_statement(std::uint16_t statement, std::int32_t 
                                           Values... values) {
   constexpr int kCount = static_cast<int>(sizeof...(Values));
   static_assert(kCount > 0, "a write statement has items");
-  begin_write(statement, unit, kLayout);
   if constexpr (kCount <= kLayout.field_count()) {
-    // A record size of at least the reach of the last field lets every
-    // field be written, so every check of the item-by-item way would pass
-    // and the record is the one it makes: fields that hold these very items
-    // already are kept, otherwise all of them are edited (a kept one again
-    // into the same text).
-    if (detail::statement.size >= kLayout.field(kCount - 1).reach) {
-      constexpr auto kIndices = std::index_sequence_for<Values...>{};
-      if (!detail::fields_hold(kIndices, values...)) detail::edit_fields<kLayout>(kIndices, values...);
-      detail::finish_fitting_record<kLayout, kCount>();
+    // A unit whose slot is remembered, and a record size of at least the
+    // reach of the last field, which lets every field be written: the
+    // statement's whole work is known.
+    runtime::HandleSlot* const slot =
+        detail::remembered_slot(unit < 0 ? runtime::kConsoleUnit : unit);
+    const runtime::RecordBuffer& buffer = runtime::record_buffer();
+    if (slot != nullptr && buffer.size >= kLayout.field(kCount - 1).reach) {
+      runtime::begin_statement(statement);
+      detail::write_fitting_record<kLayout>(*slot, buffer.data, values...);
       return;
     }
   }
-  // A field beyond the record size, or more items than fields: item by
-  // item, so that the report names the item that does not fit.
+  // The first statement of a unit, a field beyond the record size, or more
+  // items than fields: item by item, so that the unit is looked up and the
+  // report names the item that does not fit.
+  begin_write(statement, unit, kLayout);
   for (const Item item : {Item{values}...}) detail::write_item(item);
   end_transfer();
 }
