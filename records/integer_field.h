@@ -25,16 +25,27 @@ BRISOL_EDITOR_INLINE runtime::error::Number read_integer_field(const char* field
 // "-" before a negative value and never a "+"; a value that does not fit
 // fills the field with asterisks.
 // Defined here, inline, for the same reason as write_real_field.
-inline void write_integer_field(char* field, std::int32_t width, std::int32_t value);
+BRISOL_EDITOR_INLINE void write_integer_field(char* field, std::int32_t width, std::int32_t value);
 
 // The digits go straight into the field from its last column leftwards,
 // after the field has been blanked; "-" comes just before the first digit.
 // Whether they fit is known from the number of digits before any is written:
 // -100000000 needs 10 columns and fills an I9 field with asterisks.
-inline void write_integer_field(char* field, std::int32_t width, std::int32_t value) {
+//
+// A field of 9 columns or more holds every magnitude below 10^8 with its
+// sign, so there the fit needs no count of digits: the field is blanked and
+// the digits go in by pairs, "-" just before the first. -2451559 in I9 is
+// " 2" "45" "15" "59" in the last 8 columns and "-" over the blank before
+// the 2: " -2451559".
+BRISOL_EDITOR_INLINE void write_integer_field(char* field, std::int32_t width, std::int32_t value) {
   if (width <= 0) return;
   const std::uint32_t magnitude =
       value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+  if (width >= 9 && magnitude < 100'000'000) {
+    detail::fill(field, width, ' ');
+    detail::put_blank_led_digits(magnitude, field + width, value < 0);
+    return;
+  }
   const std::int32_t length = detail::decimal_length(magnitude) + (value < 0 ? 1 : 0);
   if (length > width) {
     detail::fill(field, width, '*');

@@ -34,20 +34,27 @@ namespace detail {
 // The largest exponent for which m × 2^e (m below 2^24) still fits 64 bits.
 inline constexpr int kWidestShift = 64 - 24;
 
-// m × 2^e (e < 0) in units of the last of `decimals` decimals, rounded to
+// m / 2^k (1 <= k <= 54) in units of `scale` (10^d, d decimals), rounded to
 // nearest with a remainder of exactly one half dropped. The value in those
-// units is m × 10^d / 2^k with k = -e, and m < 2^24 with 10^d < 2^30 keeps
-// the dividend below 2^54: a 64-bit shift gives the quotient and the bits
-// shifted out are the exact remainder, which must be more than half of 2^k
-// to round up. 0.015625 = 2^-6 gives 1562.5 hundred-thousandths, remainder
-// exactly one half, so 1562. Beyond k = 54 the dividend is below half a unit.
+// units is m × 10^d / 2^k, and m < 2^24 with 10^d < 2^30 keeps the dividend
+// below 2^54. It rounds up exactly when the bits shifted out, the exact
+// remainder, are more than half of 2^k, that is at least 2^(k-1) + 1; adding
+// 2^(k-1) - 1 before the shift carries into the quotient in exactly those
+// cases. 0.015625 = 2^-6 gives 1562.5 hundred-thousandths: 156250000 / 2^16
+// with the remainder 2^15, exactly one half, and (156250000 + 2^15 - 1) >> 16
+// is 1562.
+inline std::uint64_t rounded_units_of(std::uint32_t m, int k, std::uint64_t scale) {
+  const std::uint64_t scaled = std::uint64_t{m} * scale;
+  return (scaled + ((std::uint64_t{1} << (k - 1)) - 1)) >> k;
+}
+
+// m × 2^e (e < 0) in units of the last of `decimals` decimals, rounded as
+// rounded_units_of does. Beyond k = -e = 54 the dividend is below half a
+// unit.
 inline std::uint64_t rounded_units(std::uint32_t m, int e, std::int32_t decimals) {
   const int k = -e;
   if (k > 54) return 0;
-  const std::uint64_t scaled = std::uint64_t{m} * kPowersOfTen[decimals];
-  const std::uint64_t units = scaled >> k;
-  const std::uint64_t remainder = scaled & ((std::uint64_t{1} << k) - 1);
-  return units + (remainder > (std::uint64_t{1} << (k - 1)) ? 1 : 0);
+  return rounded_units_of(m, k, kPowersOfTen[decimals]);
 }
 
 // Writes the `count` digits of the fraction v (below 10^count, at most 9
@@ -84,6 +91,18 @@ void write_wide_integer(char* field, std::int32_t width, std::int32_t decimals, 
 // 190004162.59765625 hundred-thousandths, which rounds to 190004163 (the
 // remainder .59765625 of a last place is more than half); 9 digits, 4 of
 // them before the point, a sign: "  -1900.04163".
+//
+// Most values take a shorter way, with the same text. Where the field has
+// room for 5 integer digits, a sign, the point and at most 5 decimals (F13.5
+// has), every normal value from 2^-31 up to below 2^15 fits: its units are
+// below 2^15 × 10^5 < 2^32 and its integer part has at most 5 digits, and a
+// magnitude below 1 always gets its "0", the field having more than two
+// columns to spare. Its biased exponent is 96 to 141, so m = the 24 bits
+// with the hidden one and k = 150 - biased exponent is 9 to 54. The field is
+// blanked, the decimals go to its last columns, the point before them, and
+// the integer part by pairs before the point, " 0" for none (a blank over a
+// blank column): 100.04166412353516 is m = 13112660, k = 17, 10004166.4...
+// rounding to 10004166 units, so 100 and 04166: "    100.04166".
 BRISOL_EDITOR_INLINE void write_real_field(char* field, std::int32_t width, std::int32_t decimals,
                                           float value) {
   if (width <= 0) {
@@ -93,6 +112,18 @@ BRISOL_EDITOR_INLINE void write_real_field(char* field, std::int32_t width, std:
   const std::uint32_t biased_exponent = (bits >> 23) & 0xFFu;
   const std::uint32_t fraction_bits = bits & 0x007FFFFFu;
   const bool sign_bit = (bits >> 31) != 0;
+  if (decimals >= 0 && decimals <= 5 && width >= decimals + 7 && biased_exponent - 96u <= 141u - 96u) {
+    const std::uint64_t scale = detail::kPowersOfTen[decimals];
+    const auto units = static_cast<std::uint32_t>(detail::rounded_units_of(
+        fraction_bits | 0x00800000u, 150 - static_cast<int>(biased_exponent), scale));
+    const std::uint32_t integer_part = units / static_cast<std::uint32_t>(scale);
+    const std::uint32_t fraction = units - integer_part * static_cast<std::uint32_t>(scale);
+    detail::fill(field, width, ' ');
+    char* const point = detail::put_fraction_digits(fraction, decimals, field + width) - 1;
+    *point = '.';
+    detail::put_blank_led_digits(integer_part, point, sign_bit && units != 0);
+    return;
+  }
   if (biased_exponent == 0xFFu) {
     detail::fill(field, width, fraction_bits != 0 ? '?' : (sign_bit ? '-' : '+'));
     return;
