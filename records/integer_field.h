@@ -89,13 +89,15 @@ inline std::int32_t leading_blanks_of_eight(const char* text) {
 // false, with `value` untouched, for anything else: a TAB, a sign, a blank
 // after a digit or any other character. All 8 columns are looked at at
 // once, as one word whose first byte is its lowest:
-//   - XOR with blanks leaves a zero byte for each blank, so the bits below
-//     the lowest set bit span the leading blanks, and reach into the first
-//     other byte only below its lowest set bit; OR-ing 0x10 into the bytes
-//     of that span turns each leading blank into "0". Of the first other
-//     byte it can change only one whose lowest five bits are zero like a
-//     blank's (NUL, "@", "`", 80, A0, C0 or E0 hexadecimal), and none of
-//     those becomes a digit so. All blanks give the word 0 and eight "0".
+//   - XOR with blanks leaves a zero byte for each blank and keeps bit 4 of
+//     every byte. Subtracting 1 then turns the zero bytes of the leading
+//     blanks into FF hexadecimal, lowers the first other byte by one and
+//     leaves the rest; so OR-ing bit 4 of that difference into the word
+//     turns each leading blank into "0", gives every later byte only its
+//     own bit 4 again, and changes the first other byte only when its
+//     lowest five bits are zero like a blank's (NUL, "@", "`", 80, A0, C0
+//     or E0 hexadecimal), none of which becomes a digit so. All blanks give
+//     the word 0, all FF after the subtraction, and eight "0".
 //   - XOR with "0" then leaves each digit's value in its byte, and every
 //     byte must be at most 9: adding 118 (0x76) reaches bit 7 from 10 on,
 //     and a byte that has bit 7 set already is refused as well. Only such
@@ -110,8 +112,8 @@ inline std::int32_t leading_blanks_of_eight(const char* text) {
 inline bool read_plain_eight(const char* text, std::uint32_t& value) {
   const std::uint64_t word = eight_characters(text);
   const std::uint64_t other = word ^ 0x2020202020202020u;
-  const std::uint64_t leading = (other - 1) & ~other;
-  const std::uint64_t digits = (word | (leading & 0x1010101010101010u)) ^ 0x3030303030303030u;
+  const std::uint64_t digits =
+      (word | ((other - 1) & 0x1010101010101010u)) ^ 0x3030303030303030u;
   if (((digits + 0x7676767676767676u) | digits) & 0x8080808080808080u) return false;
   std::uint64_t number = ((digits * 2561) >> 8) & 0x00FF00FF00FF00FFu;
   number = ((number * 6553601) >> 16) & 0x0000FFFF0000FFFFu;

@@ -34,18 +34,18 @@ namespace detail {
 // The largest exponent for which m × 2^e (m below 2^24) still fits 64 bits.
 inline constexpr int kWidestShift = 64 - 24;
 
-// m / 2^k (1 <= k <= 54) in units of `scale` (10^d, d decimals), rounded to
-// nearest with a remainder of exactly one half dropped. The value in those
-// units is m × 10^d / 2^k, and m < 2^24 with 10^d < 2^30 keeps the dividend
-// below 2^54. It rounds up exactly when the bits shifted out, the exact
-// remainder, are more than half of 2^k, that is at least 2^(k-1) + 1; adding
-// 2^(k-1) - 1 before the shift carries into the quotient in exactly those
-// cases. 0.015625 = 2^-6 gives 1562.5 hundred-thousandths: 156250000 / 2^16
-// with the remainder 2^15, exactly one half, and (156250000 + 2^15 - 1) >> 16
-// is 1562.
+// m / 2^k (m at least 1, 1 <= k <= 54) in units of `scale` (10^d, d
+// decimals), rounded to nearest with a remainder of exactly one half
+// dropped. The value in those units is x = m × 10^d / 2^k, and m < 2^24
+// with 10^d < 2^30 keeps the dividend below 2^54. (scaled - 1) >> (k - 1)
+// is the number of halves of a unit in x, rounded up, less one; adding one
+// and halving gives the whole units, and one more only when more than a
+// half is left: x = n has 2n halves, halved n; n < x <= n + 1/2 has 2n + 1,
+// halved n; beyond that 2n + 2, halved n + 1. 0.015625 = 2^23 / 2^29 is
+// 1562.5 hundred-thousandths, exactly 3125 halves: (3124 + 1) >> 1 = 1562.
 inline std::uint64_t rounded_units_of(std::uint32_t m, int k, std::uint64_t scale) {
   const std::uint64_t scaled = std::uint64_t{m} * scale;
-  return (scaled + ((std::uint64_t{1} << (k - 1)) - 1)) >> k;
+  return (((scaled - 1) >> (k - 1)) + 1) >> 1;
 }
 
 // m × 2^e (e < 0) in units of the last of `decimals` decimals, rounded as
@@ -94,15 +94,17 @@ void write_wide_integer(char* field, std::int32_t width, std::int32_t decimals, 
 //
 // Most values take a shorter way, with the same text. Where the field has
 // room for 5 integer digits, a sign, the point and at most 5 decimals (F13.5
-// has), every normal value from 2^-31 up to below 2^15 fits: its units are
-// below 2^15 × 10^5 < 2^32 and its integer part has at most 5 digits, and a
-// magnitude below 1 always gets its "0", the field having more than two
-// columns to spare. Its biased exponent is 96 to 141, so m = the 24 bits
-// with the hidden one and k = 150 - biased exponent is 9 to 54. The field is
-// blanked, the decimals go to its last columns, the point before them, and
-// the integer part by pairs before the point, " 0" for none (a blank over a
-// blank column): 100.04166412353516 is m = 13112660, k = 17, 10004166.4...
-// rounding to 10004166 units, so 100 and 04166: "    100.04166".
+// has), every normal value from 2^-3d up to below 2^15 fits: its units are
+// below 2^15 × 10^5 < 2^32, its integer part has at most 5 digits, and it is
+// at least (10/8)^d units, so at least one after rounding, and a negative
+// value shows its "-"; a magnitude below 1 always gets its "0", the field
+// having more than two columns to spare. Its biased exponent is 127 - 3d to
+// 141, so m = the 24 bits with the hidden one and k = 150 - biased exponent
+// is 9 to 23 + 3d. The field is blanked, the decimals go to its last
+// columns, the point before them, and the integer part by pairs before the
+// point, " 0" for none (a blank over a blank column): 100.04166412353516 is
+// m = 13112661, k = 17, 10004166.41... units rounding to 10004166, so 100
+// and 04166: "    100.04166".
 BRISOL_EDITOR_INLINE void write_real_field(char* field, std::int32_t width, std::int32_t decimals,
                                           float value) {
   if (width <= 0) {
@@ -112,7 +114,9 @@ BRISOL_EDITOR_INLINE void write_real_field(char* field, std::int32_t width, std:
   const std::uint32_t biased_exponent = (bits >> 23) & 0xFFu;
   const std::uint32_t fraction_bits = bits & 0x007FFFFFu;
   const bool sign_bit = (bits >> 31) != 0;
-  if (decimals >= 0 && decimals <= 5 && width >= decimals + 7 && biased_exponent - 96u <= 141u - 96u) {
+  if (decimals >= 0 && decimals <= 5 && width >= decimals + 7 &&
+      biased_exponent - (127u - 3u * static_cast<std::uint32_t>(decimals)) <=
+          141u - (127u - 3u * static_cast<std::uint32_t>(decimals))) {
     const std::uint64_t scale = detail::kPowersOfTen[decimals];
     const auto units = static_cast<std::uint32_t>(detail::rounded_units_of(
         fraction_bits | 0x00800000u, 150 - static_cast<int>(biased_exponent), scale));
@@ -121,7 +125,7 @@ BRISOL_EDITOR_INLINE void write_real_field(char* field, std::int32_t width, std:
     detail::fill(field, width, ' ');
     char* const point = detail::put_fraction_digits(fraction, decimals, field + width) - 1;
     *point = '.';
-    detail::put_blank_led_digits(integer_part, point, sign_bit && units != 0);
+    detail::put_blank_led_digits(integer_part, point, sign_bit);
     return;
   }
   if (biased_exponent == 0xFFu) {
