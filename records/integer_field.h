@@ -37,23 +37,37 @@ BRISOL_EDITOR_INLINE void write_integer_field(char* field, std::int32_t width, s
 // the digits go in by pairs, "-" just before the first. -2451559 in I9 is
 // " 2" "45" "15" "59" in the last 8 columns and "-" over the blank before
 // the 2: " -2451559".
-BRISOL_EDITOR_INLINE void write_integer_field(char* field, std::int32_t width, std::int32_t value) {
+namespace detail {
+
+inline std::uint32_t magnitude_of(std::int32_t value) {
+  return value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+}
+
+// Any value in any width, with the digits counted first.
+BRISOL_EDITOR_INLINE void write_any_integer_field(char* field, std::int32_t width,
+                                                  std::int32_t value) {
   if (width <= 0) return;
-  const std::uint32_t magnitude =
-      value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+  const std::uint32_t magnitude = magnitude_of(value);
+  const std::int32_t length = decimal_length(magnitude) + (value < 0 ? 1 : 0);
+  if (length > width) {
+    fill(field, width, '*');
+    return;
+  }
+  fill(field, width, ' ');
+  char* const first = put_digits(magnitude, field + width);
+  if (value < 0) first[-1] = '-';
+}
+
+}  // namespace detail
+
+BRISOL_EDITOR_INLINE void write_integer_field(char* field, std::int32_t width, std::int32_t value) {
+  const std::uint32_t magnitude = detail::magnitude_of(value);
   if (width >= 9 && magnitude < 100'000'000) {
     detail::fill(field, width, ' ');
     detail::put_blank_led_digits(magnitude, field + width, value < 0);
     return;
   }
-  const std::int32_t length = detail::decimal_length(magnitude) + (value < 0 ? 1 : 0);
-  if (length > width) {
-    detail::fill(field, width, '*');
-    return;
-  }
-  detail::fill(field, width, ' ');
-  char* const first = detail::put_digits(magnitude, field + width);
-  if (value < 0) first[-1] = '-';
+  detail::write_any_integer_field(field, width, value);
 }
 
 
@@ -145,28 +159,11 @@ runtime::error::Number read_digits(const char* field, std::int32_t column, std::
   return runtime::error::kNone;
 }
 
-}  // namespace detail
-
-
-BRISOL_EDITOR_INLINE runtime::error::Number read_integer_field(const char* field, std::int32_t width,
-                                                        std::int32_t& value) {
-  // A field of 8 to 16 columns that holds only blanks before its last 8,
-  // and there blanks and then digits, is read in one step: that is a plain
-  // number or an all-blank field, whose value the rules below give as well,
-  // and it cannot leave the 32-bit range. "        1" and "     1900" are
-  // read so; "   -12 3 " and "~2000    " go the way below.
-  if (width >= 8 && width <= 16) {
-    bool blank_before = true;
-    for (std::int32_t column = 0; column < width - 8; ++column) {
-      blank_before = blank_before && field[column] == ' ';
-    }
-    std::uint32_t plain = 0;
-    if (blank_before && detail::read_plain_eight(field + width - 8, plain)) {
-      value = static_cast<std::int32_t>(plain);
-      return runtime::error::kNone;
-    }
-  }
-
+// Any field of any width, column by column, by the rules that
+// read_integer_field states.
+BRISOL_EDITOR_INLINE runtime::error::Number read_any_integer_field(const char* field,
+                                                                  std::int32_t width,
+                                                                  std::int32_t& value) {
   // Leading blanks, eight at a time while they last, then one by one with
   // the TABs.
   std::int32_t column = 0;
@@ -205,6 +202,29 @@ BRISOL_EDITOR_INLINE runtime::error::Number read_integer_field(const char* field
   }
   value = static_cast<std::int32_t>(signed_value);
   return runtime::error::kNone;
+}
+
+}  // namespace detail
+
+BRISOL_EDITOR_INLINE runtime::error::Number read_integer_field(const char* field, std::int32_t width,
+                                                        std::int32_t& value) {
+  // A field of 8 to 16 columns that holds only blanks before its last 8,
+  // and there blanks and then digits, is read in one step: that is a plain
+  // number or an all-blank field, whose value the general way gives as well,
+  // and it cannot leave the 32-bit range. "        1" and "     1900" are
+  // read so; "   -12 3 " and "~2000    " go the way below.
+  if (width >= 8 && width <= 16) {
+    bool blank_before = true;
+    for (std::int32_t column = 0; column < width - 8; ++column) {
+      blank_before = blank_before && field[column] == ' ';
+    }
+    std::uint32_t plain = 0;
+    if (blank_before && detail::read_plain_eight(field + width - 8, plain)) {
+      value = static_cast<std::int32_t>(plain);
+      return runtime::error::kNone;
+    }
+  }
+  return detail::read_any_integer_field(field, width, value);
 }
 
 }  // namespace brisol::records
