@@ -27,23 +27,17 @@ BRISOL_EDITOR_INLINE runtime::error::Number read_integer_field(const char* field
 // Defined here, inline, for the same reason as write_real_field.
 BRISOL_EDITOR_INLINE void write_integer_field(char* field, std::int32_t width, std::int32_t value);
 
-// The digits go straight into the field from its last column leftwards,
-// after the field has been blanked; "-" comes just before the first digit.
-// Whether they fit is known from the number of digits before any is written:
-// -100000000 needs 10 columns and fills an I9 field with asterisks.
-//
-// A field of 9 columns or more holds every magnitude below 10^8 with its
-// sign, so there the fit needs no count of digits: the field is blanked and
-// the digits go in by pairs, "-" just before the first. -2451559 in I9 is
-// " 2" "45" "15" "59" in the last 8 columns and "-" over the blank before
-// the 2: " -2451559".
 namespace detail {
 
 inline std::uint32_t magnitude_of(std::int32_t value) {
   return value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
 }
 
-// Any value in any width, with the digits counted first.
+// Any value in any width. The digits go straight into the field from its
+// last column leftwards, after the field has been blanked; "-" comes just
+// before the first digit. Whether they fit is known from the number of
+// digits before any is written: -100000000 needs 10 columns and fills an I9
+// field with asterisks.
 BRISOL_EDITOR_INLINE void write_any_integer_field(char* field, std::int32_t width,
                                                   std::int32_t value) {
   if (width <= 0) return;
@@ -60,6 +54,11 @@ BRISOL_EDITOR_INLINE void write_any_integer_field(char* field, std::int32_t widt
 
 }  // namespace detail
 
+// A field of 9 columns or more holds every magnitude below 10^8 with its
+// sign, so there the fit needs no count of digits: the field is blanked and
+// the digits go in by pairs, "-" just before the first. -2451559 in I9 is
+// " 2" "45" "15" "59" in the last 8 columns and "-" over the blank before
+// the 2: " -2451559".
 BRISOL_EDITOR_INLINE void write_integer_field(char* field, std::int32_t width, std::int32_t value) {
   const std::uint32_t magnitude = detail::magnitude_of(value);
   if (width >= 9 && magnitude < 100'000'000) {
@@ -212,7 +211,7 @@ BRISOL_EDITOR_INLINE runtime::error::Number read_integer_field(const char* field
   // and there blanks and then digits, is read in one step: that is a plain
   // number or an all-blank field, whose value the general way gives as well,
   // and it cannot leave the 32-bit range. "        1" and "     1900" are
-  // read so; "   -12 3 " and "~2000    " go the way below.
+  // read so; "   -12 3 " and "~2000    " go the general way.
   if (width >= 8 && width <= 16) {
     bool blank_before = true;
     for (std::int32_t column = 0; column < width - 8; ++column) {
