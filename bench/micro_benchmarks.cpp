@@ -1,7 +1,7 @@
 // Micro-benchmarks of the steps of one record, each on the program's own
-// code: reading a sample record with its two fields, editing an I9 and an
-// F13.5 field, computing the two year values, and building a whole result
-// record through the write statement.
+// code: reading a sample record with its two fields, reading one I9 field,
+// editing an I9 and an F13.5 field, computing the two year values, and
+// building a whole result record through the write statement.
 //
 // The program's console output (standard output) goes to /dev/null while
 // they run; the figures are printed on standard error.
@@ -92,13 +92,35 @@ void SampleRecordRead(benchmark::State& state) {
 }
 BENCHMARK(SampleRecordRead);
 
-// One I9 field: the day numbers of the sample's months.
+// One sample field of 9 columns read: MONTH and YEAR of the sample's
+// months in turn, as they stand in its records.
+void IntegerFieldRead(benchmark::State& state) {
+  std::vector<std::string> fields;
+  for (const Month& m : months()) {
+    for (const std::int32_t value : {m.month, m.year}) {
+      char text[16];
+      std::snprintf(text, sizeof text, "%9d", static_cast<int>(value));
+      fields.emplace_back(text, 9);
+    }
+  }
+  std::size_t i = 0;
+  for (auto _ : state) {
+    std::int32_t value = 0;
+    benchmark::DoNotOptimize(records::read_integer_field(fields[i].data(), 9, value));
+    benchmark::DoNotOptimize(value);
+    if (++i == fields.size()) i = 0;
+  }
+}
+BENCHMARK(IntegerFieldRead);
+
+// One I9 field: MONTH, YEAR and the day number of the sample's months in
+// turn, the three integer fields of a result record.
 void IntegerFieldEdited(benchmark::State& state) {
   std::vector<std::int32_t> values;
   for (const Month& m : months()) {
     std::int32_t jdmid = 0;
     JULDATE(15, m.month, m.year, jdmid);
-    values.push_back(jdmid);
+    values.insert(values.end(), {m.month, m.year, jdmid});
   }
   char field[9];
   std::size_t i = 0;
@@ -110,10 +132,15 @@ void IntegerFieldEdited(benchmark::State& state) {
 }
 BENCHMARK(IntegerFieldEdited);
 
-// One F13.5 field: FRACYR of the sample's months.
+// One F13.5 field: FRACYR and ELAPYR of the sample's months in turn, the
+// two real fields of a result record.
 void RealFieldEdited(benchmark::State& state) {
   std::vector<float> values;
-  for (const Month& m : months()) values.push_back(fractional_year(m.month, m.year));
+  for (const Month& m : months()) {
+    std::int32_t jdmid = 0;
+    JULDATE(15, m.month, m.year, jdmid);
+    values.insert(values.end(), {fractional_year(m.month, m.year), elapsed_years(jdmid, 2415021)});
+  }
   char field[13];
   std::size_t i = 0;
   for (auto _ : state) {

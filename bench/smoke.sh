@@ -9,7 +9,7 @@ build=$(cd "${1:-build}" && pwd)
 if [ -x "$build/brisol_micro_benchmarks" ]; then
   "$build/brisol_micro_benchmarks" --benchmark_min_time=0 --benchmark_color=false >/dev/null 2>"$build/micro-benchmarks.txt" \
     || { cat "$build/micro-benchmarks.txt" >&2; exit 1; }
-  echo "micro-benchmarks ran: $(grep -c ' ns ' "$build/micro-benchmarks.txt") of 5"
+  echo "micro-benchmarks ran: $(grep -c ' ns ' "$build/micro-benchmarks.txt") of 6"
 else
   echo "no micro-benchmarks in $build (Google Benchmark missing)"
 fi

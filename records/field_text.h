@@ -78,11 +78,69 @@ inline std::int32_t decimal_length(std::uint64_t v) {
   return t + (v < kPowersOfTen[t] ? 0 : 1);
 }
 
-// "00" to "99": two digits per division by 100.
-inline constexpr char kDigitPairs[] =
+// "00" to "99", two digits per division by 100; then " 0" to " 9" and
+// "10" to "99" again: a number below 100 in two columns, a blank before a
+// single digit. One array, so that an editor reaches both halves from one
+// address.
+inline constexpr char kPairTexts[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
+    "8081828384858687888990919293949596979899"
+    " 0 1 2 3 4 5 6 7 8 910111213141516171819202122232425262728293031323334353637383940"
+    "41424344454647484950515253545556575859606162636465666768697071727374757677787980"
+    "81828384858687888990919293949596979899";
+inline constexpr const char* kDigitPairs = kPairTexts;
+inline constexpr const char* kBlankLedPairs = kPairTexts + 200;
+
+// Two digits of `pair` (below 100) at `at`, a leading zero kept.
+BRISOL_EDITOR_INLINE void put_pair(std::uint32_t pair, char* at) {
+  std::memcpy(at, kDigitPairs + static_cast<std::size_t>(pair) * 2, 2);
+}
+
+// The leftmost pair of a number: `pair` (below 100) at `at` from
+// kBlankLedPairs, then for a negative number "-" just before its first
+// digit, which is one column on for a single digit: -7 is " 7" and "-" over
+// the blank, -42 is "42" and "-" before `at`.
+BRISOL_EDITOR_INLINE void put_leading_pair(std::uint32_t pair, char* at, bool negative) {
+  std::memcpy(at, kBlankLedPairs + static_cast<std::size_t>(pair) * 2, 2);
+  if (negative) at[pair < 10 ? 0 : -1] = '-';
+}
+
+// Writes v (below 10^8) so that its last digit lands just before `end`,
+// "-" before the first when `negative`, over columns that are blank
+// already. It writes whole pairs of columns, as many as v has pairs of
+// digits counted from the right (1 to 4), found by comparisons rather than
+// a count of digits; the leftmost pair comes from kBlankLedPairs, so an odd
+// number of digits costs no extra step, its blank falling on a column that
+// is blank anyway: 1900 is "19" "00", 2451559 is " 2" "45" "15" "59", 7 is
+// " 7" and 0 is " 0". So the caller must leave room for an even number of
+// columns and the sign: 9 before `end` for any v, or 2 × the pairs of the
+// largest v it passes and one more. The divisions by 100 and 10000 are by
+// constants, which compilers turn into multiplications.
+BRISOL_EDITOR_INLINE void put_blank_led_digits(std::uint32_t v, char* end, bool negative) {
+  if (v < 10'000) {
+    if (v < 100) {
+      put_leading_pair(v, end - 2, negative);
+      return;
+    }
+    const std::uint32_t high = v / 100;
+    put_pair(v - high * 100, end - 2);
+    put_leading_pair(high, end - 4, negative);
+    return;
+  }
+  const std::uint32_t high = v / 10'000;
+  const std::uint32_t low = v - high * 10'000;
+  const std::uint32_t low_high = low / 100;
+  put_pair(low_high, end - 4);
+  put_pair(low - low_high * 100, end - 2);
+  if (high < 100) {
+    put_leading_pair(high, end - 6, negative);
+    return;
+  }
+  const std::uint32_t high_high = high / 100;
+  put_pair(high - high_high * 100, end - 6);
+  put_leading_pair(high_high, end - 8, negative);
+}
 
 // Writes the decimal digits of v so that the last one lands just before
 // `end`; returns where the first one went. 0 gives "0". The divisions are by

@@ -31,23 +31,18 @@ BRISOL_EDITOR_INLINE void write_real_field(char* field, std::int32_t width, std:
 
 namespace detail {
 
-// The largest exponent for which m × 2^e (m below 2^24) still fits 64 bits.
-inline constexpr int kWidestShift = 64 - 24;
-
-// m × 2^e (e < 0) in units of the last of `decimals` decimals, rounded to
-// nearest with a remainder of exactly one half dropped. The value in those
-// units is m × 10^d / 2^k with k = -e, and m < 2^24 with 10^d < 2^30 keeps
-// the dividend below 2^54: a 64-bit shift gives the quotient and the bits
-// shifted out are the exact remainder, which must be more than half of 2^k
-// to round up. 0.015625 = 2^-6 gives 1562.5 hundred-thousandths, remainder
-// exactly one half, so 1562. Beyond k = 54 the dividend is below half a unit.
-inline std::uint64_t rounded_units(std::uint32_t m, int e, std::int32_t decimals) {
-  const int k = -e;
-  if (k > 54) return 0;
-  const std::uint64_t scaled = std::uint64_t{m} * kPowersOfTen[decimals];
-  const std::uint64_t units = scaled >> k;
-  const std::uint64_t remainder = scaled & ((std::uint64_t{1} << k) - 1);
-  return units + (remainder > (std::uint64_t{1} << (k - 1)) ? 1 : 0);
+// m / 2^k (m at least 1, 1 <= k <= 54) in units of `scale` (10^d, d
+// decimals), rounded to nearest with a remainder of exactly one half
+// dropped. The value in those units is x = m × 10^d / 2^k, and m < 2^24
+// with 10^d < 2^30 keeps the dividend below 2^54. (scaled - 1) >> (k - 1)
+// is the number of halves of a unit in x, rounded up, less one; adding one
+// and halving gives the whole units, and one more only when more than a
+// half is left: x = n has 2n halves, halved n; n < x <= n + 1/2 has 2n + 1,
+// halved n; beyond that 2n + 2, halved n + 1. 0.015625 = 2^23 / 2^29 is
+// 1562.5 hundred-thousandths, exactly 3125 halves: (3124 + 1) >> 1 = 1562.
+inline std::uint64_t rounded_units_of(std::uint32_t m, int k, std::uint64_t scale) {
+  const std::uint64_t scaled = std::uint64_t{m} * scale;
+  return (((scaled - 1) >> (k - 1)) + 1) >> 1;
 }
 
 // Writes the `count` digits of the fraction v (below 10^count, at most 9
@@ -64,101 +59,48 @@ inline char* put_fraction_digits(std::uint32_t v, std::int32_t count, char* end)
   return end;
 }
 
-// The digits of an integer part, in 32-bit steps where it fits 32 bits: the
-// same digits, each step cheaper.
-inline char* put_integer_digits(std::uint64_t v, char* end) {
-  return v <= 0xFFFFFFFFu ? put_digits(static_cast<std::uint32_t>(v), end) : put_digits(v, end);
-}
-
-// See the wide case in real_field.cpp.
-void write_wide_integer(char* field, std::int32_t width, std::int32_t decimals, std::uint32_t m,
-                        int e, bool negative);
+// Every field and value that the short way of write_real_field leaves,
+// written by the rules stated there; also the whole of a field whose width
+// or decimals keep it from the short way.
+void write_any_real_field(char* field, std::int32_t width, std::int32_t decimals, float value);
 
 }  // namespace detail
 
-// The text goes straight into the field, right to left: the decimals, the
-// point, the integer digits, a "0" or a sign. Its length is known before
-// any of it is written, from the number of digits of the rounded value, so a
-// text that does not fit never touches the field's columns but as asterisks.
-// Example: -1900.0416259765625 in 13 columns with 5 decimals is
-// 190004162.59765625 hundred-thousandths, which rounds to 190004163 (the
-// remainder .59765625 of a last place is more than half); 9 digits, 4 of
-// them before the point, a sign: "  -1900.04163".
+// Most values take a short way, with the same text as the general one in
+// real_field.cpp. Where the field has
+// room for 5 integer digits, a sign, the point and at most 5 decimals (F13.5
+// has), every normal value from 2^-3d up to below 2^15 fits: its units are
+// below 2^15 × 10^5 < 2^32, its integer part has at most 5 digits, and it is
+// at least (10/8)^d units, so at least one after rounding, and a negative
+// value shows its "-"; a magnitude below 1 always gets its "0", the field
+// having more than two columns to spare. Its biased exponent is 127 - 3d to
+// 141, so m = the 24 bits with the hidden one and k = 150 - biased exponent
+// is 9 to 23 + 3d. The field is blanked, the decimals go to its last
+// columns, the point before them, and the integer part by pairs before the
+// point, " 0" for none (a blank over a blank column): 100.04166412353516 is
+// m = 13112661, k = 17, 10004166.41... units rounding to 10004166, so 100
+// and 04166: "    100.04166".
 BRISOL_EDITOR_INLINE void write_real_field(char* field, std::int32_t width, std::int32_t decimals,
                                           float value) {
-  if (width <= 0) {
-    return;
-  }
   const auto bits = std::bit_cast<std::uint32_t>(value);
   const std::uint32_t biased_exponent = (bits >> 23) & 0xFFu;
   const std::uint32_t fraction_bits = bits & 0x007FFFFFu;
   const bool sign_bit = (bits >> 31) != 0;
-  if (biased_exponent == 0xFFu) {
-    detail::fill(field, width, fraction_bits != 0 ? '?' : (sign_bit ? '-' : '+'));
+  if (decimals >= 0 && decimals <= 5 && width >= decimals + 7 &&
+      biased_exponent - (127u - 3u * static_cast<std::uint32_t>(decimals)) <=
+          141u - (127u - 3u * static_cast<std::uint32_t>(decimals))) {
+    const std::uint64_t scale = detail::kPowersOfTen[decimals];
+    const auto units = static_cast<std::uint32_t>(detail::rounded_units_of(
+        fraction_bits | 0x00800000u, 150 - static_cast<int>(biased_exponent), scale));
+    const std::uint32_t integer_part = units / static_cast<std::uint32_t>(scale);
+    const std::uint32_t fraction = units - integer_part * static_cast<std::uint32_t>(scale);
+    detail::fill(field, width, ' ');
+    char* const point = detail::put_fraction_digits(fraction, decimals, field + width) - 1;
+    *point = '.';
+    detail::put_blank_led_digits(integer_part, point, sign_bit);
     return;
   }
-  if (decimals < 0 || decimals > kMaxRealDecimals) {
-    detail::fill(field, width, '*');
-    return;
-  }
-  // |value| = m × 2^e exactly; subnormals have no hidden bit.
-  const std::uint32_t m = biased_exponent != 0 ? (fraction_bits | 0x00800000u) : fraction_bits;
-  const int e = biased_exponent != 0 ? static_cast<int>(biased_exponent) - 150 : -149;
-  const bool negative = sign_bit && m != 0;  // -0 prints as 0
-  if (e > detail::kWidestShift) {
-    detail::write_wide_integer(field, width, decimals, m, e, negative);
-    return;
-  }
-
-  // An integer (e >= 0) has only zeros as decimals, which the units show as
-  // well: m × 2^e × 10^d. Otherwise the rounded units give the decimals and
-  // then the integer part.
-  // The rounded value in units of the last decimal is split once into its
-  // integer part and its fraction (below 10^d): the digits of the units are
-  // the digits of the integer part followed by the d digits of the
-  // fraction, zeros in front. 1900.04163 is 190004163 units: 1900 and 04163.
-  std::uint64_t units = 0;
-  std::uint64_t integer_part = 0;
-  std::uint32_t fraction = 0;
-  std::int32_t integer_digits = 0;
-  if (e >= 0) {
-    units = std::uint64_t{m} << e;  // the integer part alone
-    integer_part = units;
-    integer_digits = detail::decimal_length(units);
-  } else {
-    units = detail::rounded_units(m, e, decimals);
-    integer_part = units / detail::kPowersOfTen[decimals];
-    fraction = static_cast<std::uint32_t>(units - integer_part * detail::kPowersOfTen[decimals]);
-    // Below 10^d there is no integer part (and 0 has no digit at all).
-    if (integer_part != 0) integer_digits = detail::decimal_length(integer_part);
-  }
-  const bool sign = negative && units != 0;
-  const std::int32_t bare_length = integer_digits + 1 + decimals;
-  // "0" before the point when a column is free for it, beside the one kept
-  // for a sign.
-  const bool leading_zero = integer_digits == 0 && width - bare_length >= (negative ? 2 : 1);
-  const std::int32_t length = bare_length + (leading_zero ? 1 : 0) + (sign ? 1 : 0);
-  if (length > width) {
-    detail::fill(field, width, '*');
-    return;
-  }
-
-  detail::fill(field, width, ' ');
-  char* text = field + width;
-  if (e >= 0) {
-    text -= decimals;
-    detail::fill(text, decimals, '0');
-  } else {
-    text = detail::put_fraction_digits(fraction, decimals, text);
-  }
-  *--text = '.';
-  if (integer_digits != 0) {
-    text = detail::put_integer_digits(integer_part, text);
-  } else if (leading_zero) {
-    *--text = '0';
-  }
-  if (sign) text[-1] = '-';
+  detail::write_any_real_field(field, width, decimals, value);
 }
-
 
 }  // namespace brisol::records

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "tests/fuzz/integer_field_model.h"
 #include "tests/support/oracles.h"
 
 namespace brisol::records {
@@ -54,6 +56,64 @@ TEST(IntegerFieldInput, ReadsOrRefuses) {
       EXPECT_EQ(value, c.value) << '"' << c.field << '"';
     }
   }
+}
+
+// The read against the plain model of the rules, for fields where blanks,
+// TABs, digits and signs stand in every order, and for every byte in every
+// column of a few fields that are otherwise plain numbers. The I9 of a read
+// statement (its width a constant) and runtime widths around 8 and 16 are
+// read so.
+TEST(IntegerFieldInput, AgreesWithTheModelForEveryMixOfCharacters) {
+  int mismatches = 0;
+  const auto compare = [&](const char* field, std::int32_t width, error::Number got,
+                           std::int32_t value) {
+    std::int64_t expected = 0;
+    const error::Number want = fuzz::model_read_integer(field, width, expected);
+    if ((got != want || (want == error::kNone && value != expected)) && ++mismatches <= 5) {
+      ADD_FAILURE() << "I" << width << " \"" << std::string(field, static_cast<std::size_t>(width))
+                    << "\": error " << got << ", value " << value;
+    }
+  };
+  const auto read_as_i9 = [&](const char* field) {
+    std::int32_t value = 12345;
+    const error::Number got = read_integer_field(field, 9, value);
+    compare(field, 9, got, value);
+  };
+  const auto read_in_widths = [&](const std::string& text) {
+    for (const std::int32_t width : {1, 7, 8, 9, 10, 15, 16, 17}) {
+      std::string field = text;
+      field.resize(static_cast<std::size_t>(width), ' ');
+      std::int32_t value = 12345;
+      const error::Number got = read_integer_field(field.data(), width, value);
+      compare(field.data(), width, got, value);
+    }
+  };
+
+  // Every field of nine columns over these five characters: 5^9 fields.
+  const char alphabet[] = {' ', '\t', '0', '7', '-'};
+  char field[9];
+  for (std::int32_t code = 0; code < 1'953'125; ++code) {
+    std::int32_t rest = code;
+    for (char& c : field) {
+      c = alphabet[rest % 5];
+      rest /= 5;
+    }
+    read_as_i9(field);
+    if (code % 97 == 0) read_in_widths(std::string(field, 9));
+  }
+
+  // Every byte in every column, the other columns a plain number or blank.
+  for (const char* plain : {"        1", "     1900", " 12345678", "         ", "987654321"}) {
+    for (std::size_t column = 0; column < 9; ++column) {
+      for (int byte = 0; byte < 256; ++byte) {
+        std::memcpy(field, plain, 9);
+        field[column] = static_cast<char>(byte);
+        read_as_i9(field);
+        read_in_widths(std::string(field, 9) + "12");
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
 }
 
 TEST(IntegerFieldInput, WideFieldsOutsideThe32BitRangeAreRefused) {

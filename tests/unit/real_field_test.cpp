@@ -148,6 +148,42 @@ TEST(RealField, AgreesWithTheOracleForRandomValuesWidthsAndDecimalsAndStaysInIts
   EXPECT_EQ(mismatches, 0);
 }
 
+// Around the ends of the short way of the editor: the largest magnitude
+// below 2^15 and 2^15 itself, 2^-3d and the value below it, for every number
+// of decimals and the widths that just do and just do not give the short way
+// its room; values whose rounding carries into a new digit; both signs.
+TEST(RealField, AgreesWithTheOracleAroundTheEndsOfItsShortWay) {
+  int mismatches = 0;
+  for (std::int32_t decimals = 0; decimals <= records::kMaxRealDecimals; ++decimals) {
+    const float low = std::ldexp(1.0f, -3 * decimals);
+    const float magnitudes[] = {std::nextafter(32768.0f, 0.0f),
+                                32768.0f,
+                                std::nextafter(32768.0f, 1e9f),
+                                low,
+                                std::nextafter(low, 0.0f),
+                                std::nextafter(low, 1.0f),
+                                9999.999f,
+                                0.99999994f,
+                                9.9999995f,
+                                std::ldexp(1.0f, -17),
+                                std::ldexp(1.0f, -18),
+                                std::nextafter(65536.0f, 0.0f)};
+    for (const std::int32_t width : {decimals + 5, decimals + 6, decimals + 7, decimals + 8, 13}) {
+      for (const float magnitude : magnitudes) {
+        for (const float value : {magnitude, -magnitude}) {
+          const std::string expected = real_field_text(value, width, decimals);
+          if (written(value, width, decimals) != expected && ++mismatches <= 5) {
+            ADD_FAILURE() << "F" << width << "." << decimals << " of " << std::hexfloat << value
+                          << ": \"" << written(value, width, decimals) << "\", oracle \""
+                          << expected << "\"";
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
 TEST(ResultRecordOracle, ComposesTheWorkedRecords) {
   EXPECT_EQ(result_record(1, 2000),
             with_blanks("________1______2000___2451559_____100.04166_____100.03559_"));
