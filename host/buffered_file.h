@@ -43,7 +43,7 @@ class BufferedFile {
   std::int64_t read(void* buffer, std::size_t count);
   // Writes the `count` bytes at the position: the number written, fewer
   // when a write of the system failed after some; -1 when none was written.
-  std::int64_t write(const void* buffer, std::size_t count) {
+  BRISOL_USUAL_PATH std::int64_t write(const void* buffer, std::size_t count) {
     // The usual write (appending a record): some bytes, no more than one
     // call takes, at the descriptor's own position with nothing cached at
     // or after it (see usual_write_at_). write_general() would then move
