@@ -62,7 +62,7 @@ BRISOL_EDITOR_INLINE bool fields_hold(std::index_sequence<kIndex...>, Values... 
 // first on, and edits them into those fields of `record`; kIndex are their
 // indices.
 template <const CompiledLayout& kLayout, std::size_t... kIndex, typename... Values>
-void edit_fields(std::index_sequence<kIndex...>, char* record, Values... values) {
+BRISOL_EDITOR_INLINE void edit_fields(std::index_sequence<kIndex...>, char* record, Values... values) {
   constexpr int kCount = static_cast<int>(sizeof...(Values));
   ((built.items[kIndex] = Item{values}), ...);
   built.fields = std::max(built.fields, kCount);
@@ -105,8 +105,7 @@ BRISOL_EDITOR_INLINE void write_fitting_record(runtime::HandleSlot& slot, char* 
 }  // namespace detail
 
 template <const CompiledLayout& kLayout, typename... Values>
-BRISOL_EDITOR_INLINE void write_statement(std::uint16_t statement, std::int32_t unit,
-                                          Values... values) {
+void write_statement(std::uint16_t statement, std::int32_t unit, Values... values) {
   constexpr int kCount = static_cast<int>(sizeof...(Values));
   static_assert(kCount > 0, "a write statement has items");
   if constexpr (kCount <= kLayout.field_count()) {
