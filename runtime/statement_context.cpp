@@ -7,10 +7,7 @@ StatementContext context;
 
 }  // namespace
 
-void begin_statement(std::uint16_t statement, std::string_view routine) {
-  context.statement = statement;
-  context.routine = routine;
-}
+void begin_statement(std::uint16_t statement) { context.statement = statement; }
 
 const StatementContext& statement_context() { return context; }
 

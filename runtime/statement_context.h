@@ -16,8 +16,10 @@ struct StatementContext {
 };
 
 // Called by the operations that begin a statement (connect, begin read,
-// begin write); the ones that continue it keep the context.
-void begin_statement(std::uint16_t statement, std::string_view routine = kDriverRoutine);
+// begin write); the ones that continue it keep the context. Every
+// statement of the program is the driver's, so the routine stays the
+// driver's and only the statement number changes.
+void begin_statement(std::uint16_t statement);
 const StatementContext& statement_context();
 
 }  // namespace brisol::runtime
