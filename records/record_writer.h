@@ -20,6 +20,10 @@ namespace detail {
 //   "1"   -> FF CR (a new page)   "+" -> CR (over the same line)
 // and any other character as a blank.
 BRISOL_USUAL_PATH std::string_view line_start_for(char control) {
+  // The three that choose another start lie within "+" to "1" (0x2B to
+  // 0x31): one comparison sends a blank, and anything else outside, to
+  // the usual CR LF.
+  if (static_cast<unsigned char>(control - '+') > '1' - '+') return {"\r\n", 2};
   switch (control) {
     case '0': return {"\r\n\r\n", 4};
     case '1': return {"\x0c\r", 2};
@@ -28,8 +32,9 @@ BRISOL_USUAL_PATH std::string_view line_start_for(char control) {
   }
 }
 
+// Whether a write took all `count` bytes (a failure is negative).
 inline bool wrote_all(std::int64_t written, std::size_t count) {
-  return written >= 0 && static_cast<std::size_t>(written) == count;
+  return written == static_cast<std::int64_t>(count);
 }
 
 // Cuts off whatever part of a failed record reached the file of `slot`.
