@@ -69,25 +69,12 @@ BRISOL_EDITOR_INLINE void edit_fields(std::index_sequence<kIndex...>, char* reco
   (edit_compiled_field<kLayout, kIndex>(record, values), ...);
 }
 
-// A write statement of the unit of `slot` whose fields all fit the record
-// size, into the record buffer `record`, after the statement number. Every
-// check of the item-by-item way would pass, so the record is the one it
-// makes: fields that hold these very items already are kept, otherwise all
-// of them are edited (a kept one again into the same text). Then the skips
-// after the last item, within the 82 columns that the record buffer always
-// has or else as far as it goes, and the record of its length. Nothing
-// else of the statement is needed, so it is not noted in `statement`,
-// which serves the item-by-item way.
-template <const CompiledLayout& kLayout, typename... Values>
-BRISOL_EDITOR_INLINE void write_fitting_record(runtime::HandleSlot& slot, char* record,
-                                               Values... values) {
-  constexpr int kCount = static_cast<int>(sizeof...(Values));
-  if (built.layout != &kLayout) {
-    built.layout = &kLayout;
-    built.fields = 0;
-  }
-  constexpr auto kIndices = std::index_sequence_for<Values...>{};
-  if (!fields_hold(kIndices, values...)) edit_fields<kLayout>(kIndices, record, values...);
+// The end of a write statement of the unit of `slot` whose kCount fields
+// were all written into the record buffer `record`: the skips after the
+// last item, within the 82 columns that the record buffer always has or
+// else as far as it goes, and the record of its length.
+template <const CompiledLayout& kLayout, int kCount>
+BRISOL_EDITOR_INLINE void finish_fitting_record(runtime::HandleSlot& slot, char* record) {
   constexpr BlankColumns kFinish = kLayout.blanks_at_finish(kCount);
   if constexpr (kFinish.first_column - 1 + kFinish.count <=
                 static_cast<std::int32_t>(runtime::kLookAheadBytes)) {
@@ -102,22 +89,45 @@ BRISOL_EDITOR_INLINE void write_fitting_record(runtime::HandleSlot& slot, char* 
                         static_cast<std::size_t>(kLayout.record_length_at_finish(kCount))));
 }
 
+// A fitting write statement whose fields do not hold its items: all are
+// edited, then the record is finished and written.
+template <const CompiledLayout& kLayout, typename... Values>
+void write_edited_record(runtime::HandleSlot& slot, char* record, Values... values) {
+  constexpr auto kIndices = std::index_sequence_for<Values...>{};
+  edit_fields<kLayout>(kIndices, record, values...);
+  finish_fitting_record<kLayout, static_cast<int>(sizeof...(Values))>(slot, record);
+}
+
 }  // namespace detail
 
 template <const CompiledLayout& kLayout, typename... Values>
-void write_statement(std::uint16_t statement, std::int32_t unit, Values... values) {
+BRISOL_EDITOR_INLINE void write_statement(std::uint16_t statement, std::int32_t unit,
+                                          Values... values) {
   constexpr int kCount = static_cast<int>(sizeof...(Values));
   static_assert(kCount > 0, "a write statement has items");
   if constexpr (kCount <= kLayout.field_count()) {
     // A unit whose slot is remembered, and a record size of at least the
-    // reach of the last field, which lets every field be written: the
-    // statement's whole work is known.
+    // reach of the last field, which lets every field be written: every
+    // check of the item-by-item way would pass, so the record is the one it
+    // makes. Fields that hold these very items already are kept (the
+    // record is only finished and written); otherwise all of them are
+    // edited, a kept one again into the same text. Nothing of the
+    // statement but its number is noted: the state of a statement in
+    // progress serves the item-by-item way.
     runtime::HandleSlot* const slot =
         detail::remembered_slot(unit < 0 ? runtime::kConsoleUnit : unit);
     const runtime::RecordBuffer& buffer = runtime::record_buffer();
     if (slot != nullptr && buffer.size >= kLayout.field(kCount - 1).reach) {
       runtime::begin_statement(statement);
-      detail::write_fitting_record<kLayout>(*slot, buffer.data, values...);
+      if (detail::built.layout != &kLayout) {
+        detail::built.layout = &kLayout;
+        detail::built.fields = 0;
+      }
+      if (detail::fields_hold(std::index_sequence_for<Values...>{}, values...)) {
+        detail::finish_fitting_record<kLayout, kCount>(*slot, buffer.data);
+      } else {
+        detail::write_edited_record<kLayout>(*slot, buffer.data, values...);
+      }
       return;
     }
   }
