@@ -7,15 +7,9 @@
 #include <cstring>
 
 // An editor that a write statement calls with its field's width as a
-// constant is inlined there, so that the compiler fits it to that width;
-// where the compiler has no way to ask for that, plain inline serves.
-#if defined(__GNUC__) || defined(__clang__)
-#define BRISOL_EDITOR_INLINE [[gnu::always_inline]] inline
-#elif defined(_MSC_VER)
-#define BRISOL_EDITOR_INLINE __forceinline
-#else
-#define BRISOL_EDITOR_INLINE inline
-#endif
+// constant is part of its caller (BRISOL_USUAL_PATH), so that the compiler
+// fits it to that width.
+#include "host/usual_and_rare_paths.h"
 
 namespace brisol::records::detail {
 
@@ -93,7 +87,7 @@ inline constexpr const char* kDigitPairs = kPairTexts;
 inline constexpr const char* kBlankLedPairs = kPairTexts + 200;
 
 // Two digits of `pair` (below 100) at `at`, a leading zero kept.
-BRISOL_EDITOR_INLINE void put_pair(std::uint32_t pair, char* at) {
+BRISOL_USUAL_PATH void put_pair(std::uint32_t pair, char* at) {
   std::memcpy(at, kDigitPairs + static_cast<std::size_t>(pair) * 2, 2);
 }
 
@@ -101,7 +95,7 @@ BRISOL_EDITOR_INLINE void put_pair(std::uint32_t pair, char* at) {
 // kBlankLedPairs, then for a negative number "-" just before its first
 // digit, which is one column on for a single digit: -7 is " 7" and "-" over
 // the blank, -42 is "42" and "-" before `at`.
-BRISOL_EDITOR_INLINE void put_leading_pair(std::uint32_t pair, char* at, bool negative) {
+BRISOL_USUAL_PATH void put_leading_pair(std::uint32_t pair, char* at, bool negative) {
   std::memcpy(at, kBlankLedPairs + static_cast<std::size_t>(pair) * 2, 2);
   if (negative) at[pair < 10 ? 0 : -1] = '-';
 }
@@ -117,7 +111,7 @@ BRISOL_EDITOR_INLINE void put_leading_pair(std::uint32_t pair, char* at, bool ne
 // columns and the sign: 9 before `end` for any v, or 2 × the pairs of the
 // largest v it passes and one more. The divisions by 100 and 10000 are by
 // constants, which compilers turn into multiplications.
-BRISOL_EDITOR_INLINE void put_blank_led_digits(std::uint32_t v, char* end, bool negative) {
+BRISOL_USUAL_PATH void put_blank_led_digits(std::uint32_t v, char* end, bool negative) {
   if (v < 10'000) {
     if (v < 100) {
       put_leading_pair(v, end - 2, negative);
@@ -146,7 +140,7 @@ BRISOL_EDITOR_INLINE void put_blank_led_digits(std::uint32_t v, char* end, bool 
 // `end`; returns where the first one went. 0 gives "0". The divisions are by
 // the constants 100 and 10, which every compiler turns into multiplications.
 template <typename Unsigned>
-BRISOL_EDITOR_INLINE char* put_digits(Unsigned v, char* end) {
+BRISOL_USUAL_PATH char* put_digits(Unsigned v, char* end) {
   while (v >= 100) {
     const auto pair = static_cast<std::size_t>(v % 100) * 2;
     v /= 100;

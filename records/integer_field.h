@@ -18,14 +18,14 @@ namespace brisol::records {
 //
 // Defined here, inline, for the same reason as the editors: a read
 // statement gives the width of its fields as constants.
-BRISOL_EDITOR_INLINE runtime::error::Number read_integer_field(const char* field, std::int32_t width,
-                                                        std::int32_t& value);
+BRISOL_USUAL_PATH runtime::error::Number read_integer_field(const char* field, std::int32_t width,
+                                                            std::int32_t& value);
 
 // Writes `value` right-aligned into the `width` characters of `field`, with
 // "-" before a negative value and never a "+"; a value that does not fit
 // fills the field with asterisks.
 // Defined here, inline, for the same reason as write_real_field.
-BRISOL_EDITOR_INLINE void write_integer_field(char* field, std::int32_t width, std::int32_t value);
+BRISOL_USUAL_PATH void write_integer_field(char* field, std::int32_t width, std::int32_t value);
 
 namespace detail {
 
@@ -38,8 +38,8 @@ inline std::uint32_t magnitude_of(std::int32_t value) {
 // before the first digit. Whether they fit is known from the number of
 // digits before any is written: -100000000 needs 10 columns and fills an I9
 // field with asterisks.
-BRISOL_EDITOR_INLINE void write_any_integer_field(char* field, std::int32_t width,
-                                                  std::int32_t value) {
+BRISOL_USUAL_PATH void write_any_integer_field(char* field, std::int32_t width,
+                                               std::int32_t value) {
   if (width <= 0) return;
   const std::uint32_t magnitude = magnitude_of(value);
   const std::int32_t length = decimal_length(magnitude) + (value < 0 ? 1 : 0);
@@ -59,7 +59,7 @@ BRISOL_EDITOR_INLINE void write_any_integer_field(char* field, std::int32_t widt
 // the digits go in by pairs, "-" just before the first. -2451559 in I9 is
 // " 2" "45" "15" "59" in the last 8 columns and "-" over the blank before
 // the 2: " -2451559".
-BRISOL_EDITOR_INLINE void write_integer_field(char* field, std::int32_t width, std::int32_t value) {
+BRISOL_USUAL_PATH void write_integer_field(char* field, std::int32_t width, std::int32_t value) {
   const std::uint32_t magnitude = detail::magnitude_of(value);
   if (width >= 9 && magnitude < 100'000'000) {
     detail::fill(field, width, ' ');
@@ -68,7 +68,6 @@ BRISOL_EDITOR_INLINE void write_integer_field(char* field, std::int32_t width, s
   }
   detail::write_any_integer_field(field, width, value);
 }
-
 
 namespace detail {
 
@@ -125,8 +124,7 @@ inline std::int32_t leading_blanks_of_eight(const char* text) {
 inline bool read_plain_eight(const char* text, std::uint32_t& value) {
   const std::uint64_t word = eight_characters(text);
   const std::uint64_t other = word ^ 0x2020202020202020u;
-  const std::uint64_t digits =
-      (word | ((other - 1) & 0x1010101010101010u)) ^ 0x3030303030303030u;
+  const std::uint64_t digits = (word | ((other - 1) & 0x1010101010101010u)) ^ 0x3030303030303030u;
   if (((digits + 0x7676767676767676u) | digits) & 0x8080808080808080u) return false;
   std::uint64_t number = ((digits * 2561) >> 8) & 0x00FF00FF00FF00FFu;
   number = ((number * 6553601) >> 16) & 0x0000FFFF0000FFFFu;
@@ -142,7 +140,7 @@ inline bool read_plain_eight(const char* text, std::uint32_t& value) {
 // can take, which is out of range whatever digits follow.
 template <bool kMayPassSixtyFourBits>
 runtime::error::Number read_digits(const char* field, std::int32_t column, std::int32_t width,
-                   std::int64_t& magnitude) {
+                                   std::int64_t& magnitude) {
   for (; column < width; ++column) {
     const char c = field[column];
     const auto digit = static_cast<unsigned char>(c) - unsigned{'0'};
@@ -160,9 +158,9 @@ runtime::error::Number read_digits(const char* field, std::int32_t column, std::
 
 // Any field of any width, column by column, by the rules that
 // read_integer_field states.
-BRISOL_EDITOR_INLINE runtime::error::Number read_any_integer_field(const char* field,
-                                                                  std::int32_t width,
-                                                                  std::int32_t& value) {
+BRISOL_USUAL_PATH runtime::error::Number read_any_integer_field(const char* field,
+                                                                std::int32_t width,
+                                                                std::int32_t& value) {
   // Leading blanks, eight at a time while they last, then one by one with
   // the TABs.
   std::int32_t column = 0;
@@ -192,8 +190,9 @@ BRISOL_EDITOR_INLINE runtime::error::Number read_any_integer_field(const char* f
   // Blanks and TABs after the first digit are neither separators nor zeros:
   // " 12 3" is 123.
   std::int64_t magnitude = 0;
-  const runtime::error::Number fault = width - column > 18 ? detail::read_digits<true>(field, column, width, magnitude)
-                                           : detail::read_digits<false>(field, column, width, magnitude);
+  const runtime::error::Number fault =
+      width - column > 18 ? detail::read_digits<true>(field, column, width, magnitude)
+                          : detail::read_digits<false>(field, column, width, magnitude);
   if (fault != runtime::error::kNone) return fault;
   const std::int64_t signed_value = negative ? -magnitude : magnitude;
   if (signed_value > INT32_MAX || signed_value < INT32_MIN) {
@@ -205,8 +204,8 @@ BRISOL_EDITOR_INLINE runtime::error::Number read_any_integer_field(const char* f
 
 }  // namespace detail
 
-BRISOL_EDITOR_INLINE runtime::error::Number read_integer_field(const char* field, std::int32_t width,
-                                                        std::int32_t& value) {
+BRISOL_USUAL_PATH runtime::error::Number read_integer_field(const char* field, std::int32_t width,
+                                                            std::int32_t& value) {
   // A field of 8 to 16 columns that holds only blanks before its last 8,
   // and there blanks and then digits, is read in one step: that is a plain
   // number or an all-blank field, whose value the general way gives as well,

@@ -14,7 +14,7 @@ class Item {
  public:
   Item() = default;
   Item(std::int32_t value) : word_(static_cast<std::uint32_t>(value)) {}  // NOLINT: an item list
-  Item(float value)  // NOLINT: an item list
+  Item(float value)                                                       // NOLINT: an item list
       : word_(kRealTag | std::bit_cast<std::uint32_t>(value)) {}
   FieldKind kind() const { return word_ >= kRealTag ? FieldKind::kReal : FieldKind::kInteger; }
   std::uint32_t bits() const { return static_cast<std::uint32_t>(word_); }

@@ -28,7 +28,7 @@ namespace detail {
 
 // Field `kIndex` of `kLayout` read into `value`; a fault ends the run.
 template <const CompiledLayout& kLayout, std::size_t kIndex>
-BRISOL_EDITOR_INLINE void read_compiled_field(const char* record, std::int32_t& value) {
+BRISOL_USUAL_PATH void read_compiled_field(const char* record, std::int32_t& value) {
   constexpr Field kField = kLayout.field(static_cast<int>(kIndex)).field;
   // The reader looks at 64 columns of a field at most, as read_item does.
   constexpr std::int32_t kWidth = kField.width < 64 ? kField.width : 64;
@@ -37,8 +37,8 @@ BRISOL_EDITOR_INLINE void read_compiled_field(const char* record, std::int32_t& 
 
 // The fields kIndex of `kLayout` read into `values`, in order.
 template <const CompiledLayout& kLayout, std::size_t... kIndex, typename... Values>
-BRISOL_EDITOR_INLINE void read_compiled_fields(std::index_sequence<kIndex...>, const char* record,
-                                               Values&... values) {
+BRISOL_USUAL_PATH void read_compiled_fields(std::index_sequence<kIndex...>, const char* record,
+                                            Values&... values) {
   (read_compiled_field<kLayout, kIndex>(record, values), ...);
 }
 
@@ -54,7 +54,8 @@ void read_statement(std::uint16_t statement, std::int32_t unit, Values&... value
     if (detail::statement.record_length >= kReach) {
       detail::statement.items = kCount;
       const char* const record = detail::statement.read_record;
-      detail::read_compiled_fields<kLayout>(std::index_sequence_for<Values...>{}, record, values...);
+      detail::read_compiled_fields<kLayout>(std::index_sequence_for<Values...>{}, record,
+                                            values...);
       return;  // the end of a read statement has nothing left to do
     }
   }

@@ -26,8 +26,8 @@ inline constexpr std::int32_t kMaxRealDecimals = 9;
 // Defined here, inline: where a caller gives the width and the decimals as
 // constants, as the write statement does for the program's fields, the
 // compiler fits the editor to them.
-BRISOL_EDITOR_INLINE void write_real_field(char* field, std::int32_t width, std::int32_t decimals,
-                                          float value);
+BRISOL_USUAL_PATH void write_real_field(char* field, std::int32_t width, std::int32_t decimals,
+                                        float value);
 
 namespace detail {
 
@@ -80,8 +80,8 @@ void write_any_real_field(char* field, std::int32_t width, std::int32_t decimals
 // point, " 0" for none (a blank over a blank column): 100.04166412353516 is
 // m = 13112661, k = 17, 10004166.41... units rounding to 10004166, so 100
 // and 04166: "    100.04166".
-BRISOL_EDITOR_INLINE void write_real_field(char* field, std::int32_t width, std::int32_t decimals,
-                                          float value) {
+BRISOL_USUAL_PATH void write_real_field(char* field, std::int32_t width, std::int32_t decimals,
+                                        float value) {
   const auto bits = std::bit_cast<std::uint32_t>(value);
   const std::uint32_t biased_exponent = (bits >> 23) & 0xFFu;
   const std::uint32_t fraction_bits = bits & 0x007FFFFFu;

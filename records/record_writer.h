@@ -25,10 +25,14 @@ BRISOL_USUAL_PATH std::string_view line_start_for(char control) {
   // the usual CR LF.
   if (static_cast<unsigned char>(control - '+') > '1' - '+') return {"\r\n", 2};
   switch (control) {
-    case '0': return {"\r\n\r\n", 4};
-    case '1': return {"\x0c\r", 2};
-    case '+': return {"\r", 1};
-    default: return {"\r\n", 2};
+    case '0':
+      return {"\r\n\r\n", 4};
+    case '1':
+      return {"\x0c\r", 2};
+    case '+':
+      return {"\r", 1};
+    default:
+      return {"\r\n", 2};
   }
 }
 
@@ -48,7 +52,8 @@ BRISOL_RARE_PATH void cut_back_to_whole_records(HandleSlot& slot);
 //
 // Defined here, inline: a write statement makes its record's writes where
 // it stands, and only a failed write calls further.
-BRISOL_USUAL_PATH runtime::error::Number write_record(HandleSlot& slot, char* record, std::size_t length) {
+BRISOL_USUAL_PATH runtime::error::Number write_record(HandleSlot& slot, char* record,
+                                                      std::size_t length) {
   namespace error = runtime::error;
   host::Host& host = host::system();
   if (slot.unit == kConsoleUnit && length > 0) {

@@ -21,7 +21,7 @@ struct Statement {
   bool writing = false;
   runtime::HandleSlot* slot = nullptr;
   const CompiledLayout* layout = nullptr;
-  int items = 0;                  // items transferred so far: the next field
+  int items = 0;  // items transferred so far: the next field
   // The record read: in the read cache or in the record buffer.
   const char* read_record = nullptr;
   std::size_t record_length = 0;

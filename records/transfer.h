@@ -10,8 +10,8 @@
 #include "records/item.h"
 #include "records/layout.h"
 #include "records/statement_state.h"
-#include "runtime/record_buffer.h"
 #include "runtime/error_numbers.h"
+#include "runtime/record_buffer.h"
 
 namespace brisol::records {
 
@@ -49,7 +49,8 @@ void write_finished_record(std::size_t length);
 
 // Ends the run with the report of `number` unless it is error::kNone.
 inline void raise_if(runtime::error::Number number) {
-  if (number != runtime::error::kNone) [[unlikely]] raise(number);
+  if (number != runtime::error::kNone) [[unlikely]]
+    raise(number);
 }
 }  // namespace detail
 

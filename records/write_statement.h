@@ -6,13 +6,12 @@
 // gives the record, the report and the statement number of begin_write,
 // write_item for each item in order and end_transfer. When every field fits
 // the record size and the unit has been used before, the statement is
-// worked out when the program is compiled: each field is edited with its columns, width and decimals as
-// constants of the compiled layout, so the editors are compiled for that
-// very field (an I9 is blanked with two stores and gets its digits without a
-// look at its width), and the skips after the last item and the record
-// length are constants too. They are the same editors with the same
-// arguments, the same skips and the same length as on the item-by-item way,
-// so the record is the same.
+// worked out when the program is compiled: each field is edited with its columns, width and
+// decimals as constants of the compiled layout, so the editors are compiled for that very field (an
+// I9 is blanked with two stores and gets its digits without a look at its width), and the skips
+// after the last item and the record length are constants too. They are the same editors with the
+// same arguments, the same skips and the same length as on the item-by-item way, so the record is
+// the same.
 #pragma once
 
 #include <algorithm>
@@ -36,7 +35,7 @@ namespace detail {
 
 // The skips before field `kIndex` of `kLayout`, then `value` in its columns.
 template <const CompiledLayout& kLayout, std::size_t kIndex, typename Value>
-BRISOL_EDITOR_INLINE void edit_compiled_field(char* record, Value value) {
+BRISOL_USUAL_PATH void edit_compiled_field(char* record, Value value) {
   static_assert(std::is_same_v<Value, std::int32_t> || std::is_same_v<Value, float>,
                 "an item is a 32-bit integer or a real");
   constexpr CompiledField kField = kLayout.field(static_cast<int>(kIndex));
@@ -53,7 +52,7 @@ BRISOL_EDITOR_INLINE void edit_compiled_field(char* record, Value value) {
 // (see BuiltRecord); kIndex are their indices. begin_write has kept the
 // record's items only when they were made under this very layout.
 template <std::size_t... kIndex, typename... Values>
-BRISOL_EDITOR_INLINE bool fields_hold(std::index_sequence<kIndex...>, Values... values) {
+BRISOL_USUAL_PATH bool fields_hold(std::index_sequence<kIndex...>, Values... values) {
   return built.fields >= static_cast<int>(sizeof...(Values)) &&
          ((built.items[kIndex] == Item{values}) && ...);
 }
@@ -62,7 +61,7 @@ BRISOL_EDITOR_INLINE bool fields_hold(std::index_sequence<kIndex...>, Values... 
 // first on, and edits them into those fields of `record`; kIndex are their
 // indices.
 template <const CompiledLayout& kLayout, std::size_t... kIndex, typename... Values>
-BRISOL_EDITOR_INLINE void edit_fields(std::index_sequence<kIndex...>, char* record, Values... values) {
+BRISOL_USUAL_PATH void edit_fields(std::index_sequence<kIndex...>, char* record, Values... values) {
   constexpr int kCount = static_cast<int>(sizeof...(Values));
   ((built.items[kIndex] = Item{values}), ...);
   built.fields = std::max(built.fields, kCount);
@@ -74,7 +73,7 @@ BRISOL_EDITOR_INLINE void edit_fields(std::index_sequence<kIndex...>, char* reco
 // last item, within the 82 columns that the record buffer always has or
 // else as far as it goes, and the record of its length.
 template <const CompiledLayout& kLayout, int kCount>
-BRISOL_EDITOR_INLINE void finish_fitting_record(runtime::HandleSlot& slot, char* record) {
+BRISOL_USUAL_PATH void finish_fitting_record(runtime::HandleSlot& slot, char* record) {
   constexpr BlankColumns kFinish = kLayout.blanks_at_finish(kCount);
   if constexpr (kFinish.first_column - 1 + kFinish.count <=
                 static_cast<std::int32_t>(runtime::kLookAheadBytes)) {
@@ -101,8 +100,8 @@ void write_edited_record(runtime::HandleSlot& slot, char* record, Values... valu
 }  // namespace detail
 
 template <const CompiledLayout& kLayout, typename... Values>
-BRISOL_EDITOR_INLINE void write_statement(std::uint16_t statement, std::int32_t unit,
-                                          Values... values) {
+BRISOL_USUAL_PATH void write_statement(std::uint16_t statement, std::int32_t unit,
+                                       Values... values) {
   constexpr int kCount = static_cast<int>(sizeof...(Values));
   static_assert(kCount > 0, "a write statement has items");
   if constexpr (kCount <= kLayout.field_count()) {
