@@ -4,50 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "records/integer_field.h"
+#include "tests/support/parallel_mismatches.h"
 
 namespace brisol::records {
 namespace {
 
-namespace error = runtime::error;
+using testing::mismatches_over;
 
-// Calls check(first, last) for consecutive slices of [0, total) on every
-// core; check returns a description of each mismatch it finds. Returns the
-// first few.
-template <typename Check>
-std::vector<std::string> mismatches_over(std::uint64_t total, const Check& check) {
-  constexpr std::uint64_t kChunk = std::uint64_t{1} << 20;
-  constexpr std::size_t kShown = 5;
-  std::atomic<std::uint64_t> next{0};
-  std::atomic<std::size_t> found{0};
-  std::mutex shown_mutex;
-  std::vector<std::string> shown;
-  const auto work = [&] {
-    for (std::uint64_t first = next.fetch_add(kChunk); first < total && found.load() < kShown;
-         first = next.fetch_add(kChunk)) {
-      for (const std::string& text : check(first, std::min(total, first + kChunk))) {
-        found.fetch_add(1);
-        const std::lock_guard<std::mutex> lock(shown_mutex);
-        if (shown.size() < kShown) shown.push_back(text);
-      }
-    }
-  };
-  std::vector<std::thread> threads;
-  for (unsigned t = 0; t < std::max(2u, std::thread::hardware_concurrency()); ++t) {
-    threads.emplace_back(work);
-  }
-  for (std::thread& thread : threads) thread.join();
-  return shown;
-}
+namespace error = runtime::error;
 
 // `value` in decimal, right-aligned in 9 columns; false when it needs more.
 bool right_aligned(std::int64_t value, char (&text)[9]) {
