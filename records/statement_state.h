@@ -54,6 +54,15 @@ struct BuiltRecord {
 
 inline BuiltRecord built;
 
+// A write statement under `layout` takes the record buffer: the items its
+// fields hold stay noted only when they were made under this very layout.
+inline void build_record_under(const CompiledLayout& layout) {
+  if (built.layout != &layout) {
+    built.layout = &layout;
+    built.fields = 0;
+  }
+}
+
 // The slots of the units a statement has used, remembered after its first
 // statement: a unit's slot, once taken, stays the unit's for the rest of the
 // run (only a failing connect frees a slot again, and its report ends the

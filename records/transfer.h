@@ -61,10 +61,7 @@ inline void begin_write(std::uint16_t statement, std::int32_t unit, const Compil
   const runtime::RecordBuffer& buffer = runtime::record_buffer();
   detail::statement.record = buffer.data;
   detail::statement.size = buffer.size;
-  if (detail::built.layout != &layout) {
-    detail::built.layout = &layout;
-    detail::built.fields = 0;
-  }
+  detail::build_record_under(layout);
 }
 
 }  // namespace brisol::records

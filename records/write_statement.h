@@ -49,8 +49,8 @@ BRISOL_USUAL_PATH void edit_compiled_field(char* record, Value value) {
 }
 
 // Whether the fields of the record buffer hold the items `values` already
-// (see BuiltRecord); kIndex are their indices. begin_write has kept the
-// record's items only when they were made under this very layout.
+// (see BuiltRecord), under the layout that build_record_under() has noted;
+// kIndex are their indices.
 template <std::size_t... kIndex, typename... Values>
 BRISOL_USUAL_PATH bool fields_hold(std::index_sequence<kIndex...>, Values... values) {
   return built.fields >= static_cast<int>(sizeof...(Values)) &&
@@ -118,10 +118,7 @@ BRISOL_USUAL_PATH void write_statement(std::uint16_t statement, std::int32_t uni
     const runtime::RecordBuffer& buffer = runtime::record_buffer();
     if (slot != nullptr && buffer.size >= kLayout.field(kCount - 1).reach) {
       runtime::begin_statement(statement);
-      if (detail::built.layout != &kLayout) {
-        detail::built.layout = &kLayout;
-        detail::built.fields = 0;
-      }
+      detail::build_record_under(kLayout);
       if (detail::fields_hold(std::index_sequence_for<Values...>{}, values...)) {
         detail::finish_fitting_record<kLayout, kCount>(*slot, buffer.data);
       } else {
