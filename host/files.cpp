@@ -157,13 +157,6 @@ std::int64_t Host::read(Handle handle, void* buffer, std::size_t count) {
   return entry == nullptr ? -1 : entry->file->read(buffer, count);
 }
 
-std::int64_t Host::write_standard_rest(Descriptor descriptor, const void* buffer, std::size_t count,
-                                       std::int64_t put) {
-  const std::size_t written = write_rest(descriptor, buffer, count, put);
-  if (written == 0) return -1;
-  return static_cast<std::int64_t>(written);
-}
-
 std::int64_t Host::seek(Handle handle, std::int64_t offset, Whence whence) {
   const SeekFrom from = whence == Whence::kStart ? SeekFrom::kStart : SeekFrom::kCurrent;
   if (is_standard_handle(handle)) return os().seek(stream_descriptor(handle), offset, from);

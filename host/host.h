@@ -93,32 +93,18 @@ class Host {
   // the process: such a write fails instead. False on failure.
   bool survive_failed_writes();
   [[noreturn]] void terminate(int status);
-
- private:
-  // The rest of a write to a standard stream whose first system write,
-  // `put`, did not take all `count` bytes: write() of the same bytes.
-  BRISOL_RARE_PATH static std::int64_t write_standard_rest(Descriptor descriptor,
-                                                           const void* buffer, std::size_t count,
-                                                           std::int64_t put);
 };
 
 // The calls of every record, inline; their rare ways are out of line in
 // files.cpp, buffered_file.cpp and write_all.cpp.
 
+// A write to a standard stream is write_all() to its descriptor, whose
+// usual way is inline too.
 BRISOL_USUAL_PATH std::int64_t Host::write(Handle handle, const void* buffer, std::size_t count) {
   if (is_standard_handle(handle)) {
-    // write_all() to the stream's descriptor with its usual way written
-    // out: nothing to write makes no call; otherwise one system write that
-    // takes every byte, whose result (then `count`) is returned as the
-    // system gave it, so that the caller's test of it folds away. A write
-    // that took fewer, or failed, goes on in write_standard_rest() as
-    // write_all() would.
-    Os& layer = os();
-    const Descriptor descriptor = detail::standard_descriptors[static_cast<std::size_t>(handle)];
-    if (count == 0) return 0;
-    const std::int64_t put = layer.write(descriptor, buffer, count);
-    if (put == static_cast<std::int64_t>(count)) return put;
-    return write_standard_rest(descriptor, buffer, count, put);
+    const std::size_t written =
+        write_all(detail::standard_descriptors[static_cast<std::size_t>(handle)], buffer, count);
+    return written == 0 && count > 0 ? -1 : static_cast<std::int64_t>(written);
   }
   OpenFile* entry = open_files().find(handle);
   return entry == nullptr ? -1 : entry->file->write(buffer, count);
