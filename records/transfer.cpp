@@ -171,13 +171,6 @@ void write_item(Item item) {
   if (compiled != nullptr) edit_field(*compiled, item);
 }
 
-void write_finished_record(std::size_t length) {
-  // The line end put after the record may fall on the columns of fields this
-  // statement did not reach.
-  built.fields = std::min(built.fields, statement.items);
-  raise_if(write_record(*statement.slot, statement.record, length));
-}
-
 }  // namespace detail
 
 void end_transfer() {
@@ -187,8 +180,11 @@ void end_transfer() {
   // result record 58 columns.
   const CompiledLayout& layout = *statement.layout;
   detail::blank(layout.blanks_at_finish(statement.items));
-  detail::write_finished_record(
-      static_cast<std::size_t>(layout.record_length_at_finish(statement.items)));
+  // The line end put after the record may fall on the columns of fields this
+  // statement did not reach.
+  built.fields = std::min(built.fields, statement.items);
+  const auto length = static_cast<std::size_t>(layout.record_length_at_finish(statement.items));
+  raise_if(write_record(*statement.slot, statement.record, length));
 }
 
 }  // namespace brisol::records

@@ -40,10 +40,6 @@ void write_item(Item item);
 // holds them.
 void blank(const BlankColumns& columns);
 
-// Writes the record of the write statement in progress, `length` columns,
-// after its last item and the skips after it.
-void write_finished_record(std::size_t length);
-
 // Ends the run with the report of `number`.
 [[noreturn]] void raise(runtime::error::Number number);
 
