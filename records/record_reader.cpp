@@ -100,6 +100,8 @@ error::Number read_record(host::Handle handle, char* buffer, std::uint32_t size,
       }
     }
   }
+  // The general way reads the record into the buffer.
+  record = buffer;
   const std::int64_t start = host.seek(handle, 0, host::Whence::kCurrent);
   if (start < 0) return error::kReadFailed;
 
@@ -114,7 +116,6 @@ error::Number read_record(host::Handle handle, char* buffer, std::uint32_t size,
       if (host.seek(handle, start + static_cast<std::int64_t>(i) + 2, host::Whence::kStart) < 0) {
         return error::kReadFailed;
       }
-      record = buffer;
       length = i;
       return error::kNone;
     }
@@ -123,7 +124,6 @@ error::Number read_record(host::Handle handle, char* buffer, std::uint32_t size,
 
   LongRecord long_record(handle, buffer, size);
   if (buffer[runtime::kLookAheadBytes - 1] != kCarriageReturn) {
-    record = buffer;
     return long_record.read(runtime::kLookAheadBytes, -1, length);
   }
   // The look-ahead ends in a CR: the byte after it decides.
@@ -132,11 +132,9 @@ error::Number read_record(host::Handle handle, char* buffer, std::uint32_t size,
   if (more < 0) return error::kReadFailed;
   if (more == 0) return error::kRecordNotEnded;
   if (after == kLineFeed) {
-    record = buffer;
     length = runtime::kLookAheadBytes - 1;
     return error::kNone;
   }
-  record = buffer;
   return long_record.read(runtime::kLookAheadBytes, static_cast<unsigned char>(after), length);
 }
 
