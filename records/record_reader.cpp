@@ -1,7 +1,6 @@
 #include "records/record_reader.h"
 
-#include <cstring>
-
+#include "records/line_end.h"
 #include "runtime/record_buffer.h"
 
 namespace brisol::records {
@@ -87,17 +86,12 @@ error::Number read_record(host::Handle handle, char* buffer, std::uint32_t size,
       host.skip_cached(handle, runtime::kLookAheadBytes);  // as the read would have moved
       return error::kEndOfFile;
     }
-    const char* const end = ahead + runtime::kLookAheadBytes - 1;  // the last CR that can end it
-    for (const char* cr = ahead;
-         (cr = static_cast<const char*>(std::memchr(cr, kCarriageReturn,
-                                                    static_cast<std::size_t>(end - cr)))) != nullptr;
-         ++cr) {
-      if (cr[1] == kLineFeed) {
-        record = ahead;
-        length = static_cast<std::size_t>(cr - ahead);
-        host.skip_cached(handle, length + 2);
-        return error::kNone;
-      }
+    const std::size_t cr = detail::first_line_end<runtime::kLookAheadBytes>(ahead);
+    if (cr != detail::kNoLineEnd) {
+      host.skip_cached(handle, cr + 2);
+      record = ahead;
+      length = cr;
+      return error::kNone;
     }
   }
   // The general way reads the record into the buffer.
