@@ -42,6 +42,14 @@ BRISOL_USUAL_PATH void read_compiled_fields(std::index_sequence<kIndex...>, cons
   (read_compiled_field<kLayout, kIndex>(record, values), ...);
 }
 
+// read_item() into a copy of `value`: the statement's own variables never
+// have their address taken, so they can stay in registers.
+inline void read_item_through_copy(std::int32_t& value) {
+  std::int32_t read = value;
+  read_item(read);
+  value = read;
+}
+
 }  // namespace detail
 
 template <const CompiledLayout& kLayout, typename... Values>
@@ -59,7 +67,7 @@ void read_statement(std::uint16_t statement, std::int32_t unit, Values&... value
       return;  // the end of a read statement has nothing left to do
     }
   }
-  (read_item(values), ...);
+  (detail::read_item_through_copy(values), ...);
   end_transfer();
 }
 
