@@ -60,6 +60,13 @@ class Host {
   // when the system took only part of them before failing, or -1 when it
   // took none. An output that cannot take bytes now is waited for.
   std::int64_t write(Handle handle, const void* buffer, std::size_t count);
+  // Writes the `first_count` bytes at `first` and then, once every one of
+  // them is written, the `second_count` bytes at `second`: the same writes
+  // as write() of each in turn. How many of the two were written whole: 0
+  // when the first was not (the second is not tried), 1 when the second
+  // was not, 2 when both were.
+  int write_in_turn(Handle handle, const void* first, std::size_t first_count, const void* second,
+                    std::size_t second_count);
   // Moves the handle's position: the new position, or -1 on failure.
   std::int64_t seek(Handle handle, std::int64_t offset, Whence whence);
   // Cuts the file back to `size` bytes.
@@ -108,6 +115,18 @@ BRISOL_USUAL_PATH std::int64_t Host::write(Handle handle, const void* buffer, st
   }
   OpenFile* entry = open_files().find(handle);
   return entry == nullptr ? -1 : entry->file->write(buffer, count);
+}
+
+// A standard stream's descriptor is looked up once for both writes.
+BRISOL_USUAL_PATH int Host::write_in_turn(Handle handle, const void* first, std::size_t first_count,
+                                          const void* second, std::size_t second_count) {
+  if (is_standard_handle(handle)) {
+    const Descriptor descriptor = detail::standard_descriptors[static_cast<std::size_t>(handle)];
+    if (write_all(descriptor, first, first_count) != first_count) return 0;
+    return write_all(descriptor, second, second_count) == second_count ? 2 : 1;
+  }
+  if (write(handle, first, first_count) != static_cast<std::int64_t>(first_count)) return 0;
+  return write(handle, second, second_count) == static_cast<std::int64_t>(second_count) ? 2 : 1;
 }
 
 inline const char* Host::cached_bytes(Handle handle, std::size_t count) {

@@ -59,13 +59,10 @@ BRISOL_USUAL_PATH runtime::error::Number write_record(HandleSlot& slot, char* re
   if (slot.unit == kConsoleUnit && length > 0) {
     runtime::open_console_line();
     const std::string_view start = detail::line_start_for(record[0]);
-    if (!detail::wrote_all(host.write(slot.handle, start.data(), start.size()), start.size())) {
-      return error::kLineStartWriteFailed;
-    }
-    if (!detail::wrote_all(host.write(slot.handle, record + 1, length - 1), length - 1)) {
-      return error::kRecordWriteFailed;
-    }
-    return error::kNone;
+    const int whole =
+        host.write_in_turn(slot.handle, start.data(), start.size(), record + 1, length - 1);
+    if (whole == 2) return error::kNone;
+    return whole == 0 ? error::kLineStartWriteFailed : error::kRecordWriteFailed;
   }
 
   record[length] = '\r';
