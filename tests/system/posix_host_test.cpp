@@ -126,6 +126,28 @@ TEST(PosixHostFiles, DosPathsAreMappedToTheDriveDirectory) {
 
 // With the standard streams closed, a file must not take their place: the
 // result file would otherwise receive the console records.
+// Two writes in turn to a file: the second is made only once the first was
+// whole, and the answer says which of them was not.
+TEST(PosixHostFiles, WritesInTurnStopAtTheFirstThatIsNotWhole) {
+  const TempDir dir;
+  FaultOs os;
+  os.inject({.call = OsCall::kWrite, .nth = 2});
+  os.inject({.call = OsCall::kWrite, .nth = 5});
+  const InProcessResult run = run_in_process(dir.path(), os, [&os] {
+    const Handle file = posix().create_new("out.prn");
+    std::string whole;
+    for (const char* pair : {"abcd", "efgh", "ijkl"}) {
+      whole += std::to_string(posix().write_in_turn(file, pair, 2, pair + 2, 2));
+    }
+    whole += " " + std::to_string(os.calls(OsCall::kWrite));
+    posix().close(file);
+    if (::write(1, whole.data(), whole.size()) < 0) ::_exit(1);
+  });
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.console_output, "120 5");
+  EXPECT_EQ(dir.read_file("out.prn"), "abefgh");
+}
+
 TEST(PosixHostFiles, OpenedFilesNeverTakeTheStandardDescriptors) {
   const TempDir dir;
   dir.write_file("sample.prn", "s");
