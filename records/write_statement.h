@@ -64,7 +64,12 @@ template <const CompiledLayout& kLayout, std::size_t... kIndex, typename... Valu
 BRISOL_USUAL_PATH void edit_fields(std::index_sequence<kIndex...>, char* record, Values... values) {
   constexpr int kCount = static_cast<int>(sizeof...(Values));
   ((built.items[kIndex] = Item{values}), ...);
-  built.fields = std::max(built.fields, kCount);
+  // No more fields can hold items than the layout has.
+  if constexpr (kCount == kLayout.field_count()) {
+    built.fields = kCount;
+  } else {
+    built.fields = std::max(built.fields, kCount);
+  }
   (edit_compiled_field<kLayout, kIndex>(record, values), ...);
 }
 
