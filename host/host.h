@@ -105,16 +105,15 @@ class Host {
 // The calls of every record, inline; their rare ways are out of line in
 // files.cpp, buffered_file.cpp and write_all.cpp.
 
-// A write to a standard stream is write_all() to its descriptor, whose
-// usual way is inline too.
+// A write to a file goes to its buffered file; a write to a standard stream
+// is write_all() to its descriptor, whose usual way is inline too. The
+// file is looked for first: no standard stream has an entry.
 BRISOL_USUAL_PATH std::int64_t Host::write(Handle handle, const void* buffer, std::size_t count) {
-  if (is_standard_handle(handle)) {
-    const std::size_t written =
-        write_all(detail::standard_descriptors[static_cast<std::size_t>(handle)], buffer, count);
-    return written == 0 && count > 0 ? -1 : static_cast<std::int64_t>(written);
-  }
-  OpenFile* entry = open_files().find(handle);
-  return entry == nullptr ? -1 : entry->file->write(buffer, count);
+  if (OpenFile* entry = open_files().find(handle)) return entry->file->write(buffer, count);
+  if (!is_standard_handle(handle)) return -1;
+  const std::size_t written =
+      write_all(detail::standard_descriptors[static_cast<std::size_t>(handle)], buffer, count);
+  return written == 0 && count > 0 ? -1 : static_cast<std::int64_t>(written);
 }
 
 // A standard stream's descriptor is looked up once for both writes.
