@@ -34,16 +34,13 @@ class OpenFiles {
   // The entry of `handle` while the program has it open, or nullptr.
   // Inline: every read and write of a record looks its file up.
   OpenFile* find(Handle handle) {
-    // A handle below the first file's wraps to an index beyond any table.
-    const std::size_t index = static_cast<unsigned>(handle) - unsigned{kFirstFileHandle};
+    const std::size_t index = index_of(handle);
     if (index >= capacity_ || slots_[index].file == nullptr) return nullptr;
     return &slots_[index];
   }
   // The file of `handle`, which the program has open (find() has just
-  // found it).
-  BufferedFile& file_of(Handle handle) {
-    return *slots_[static_cast<std::size_t>(handle - kFirstFileHandle)].file;
-  }
+  // found it, from the same index: the compiler can take it from there).
+  BufferedFile& file_of(Handle handle) { return *slots_[index_of(handle)].file; }
   // A slot for a new entry and the handle that names it; kNoHandle when
   // there is no memory for a larger table.
   Handle add(OpenFile entry);
@@ -55,6 +52,11 @@ class OpenFiles {
 
  private:
   bool grow();
+  // The slot index of `handle`. A handle below the first file's wraps to an
+  // index beyond any table.
+  static std::size_t index_of(Handle handle) {
+    return static_cast<unsigned>(handle) - unsigned{kFirstFileHandle};
+  }
 
   OpenFile* slots_ = nullptr;
   std::size_t capacity_ = 0;
