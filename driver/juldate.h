@@ -29,9 +29,9 @@ inline void JULDATE(const std::int32_t& day, const std::int32_t& month, const st
   const std::int64_t c = (y + (m - 9) / 7) / 100;
   const std::int64_t e = (3 * (c + 1)) / 4;
   const std::int64_t j = a + (367 * y - b) - e + d + 1721029;
-  result = j < std::numeric_limits<std::int32_t>::min() || j > std::numeric_limits<std::int32_t>::max()
-               ? std::numeric_limits<std::int32_t>::min()
-               : static_cast<std::int32_t>(j);
+  // j is in the 32-bit range exactly when it survives the narrowing.
+  const auto narrowed = static_cast<std::int32_t>(j);
+  result = narrowed == j ? narrowed : std::numeric_limits<std::int32_t>::min();
 }
 
 }  // namespace brisol
