@@ -1,5 +1,6 @@
 #include "driver/year_values.h"
 
+#include <cfloat>
 #include <cstdint>
 #include <limits>
 
@@ -27,12 +28,18 @@ static_assert(std::numeric_limits<float>::is_iec559 && std::numeric_limits<doubl
 // the very steps above). The arithmetic rounds to nearest: the start of the
 // run sets it so.
 
-// `value` as binary32 holds it: a machine that keeps floats in wider
-// registers, and may skip the rounding of a conversion there, rounds it to
-// 24 bits when it stores it. Elsewhere this is a store and a load.
+// `value` as binary32 holds it. A machine that keeps floats in wider
+// registers (FLT_EVAL_METHOD not 0, as x87 does) may skip the rounding of a
+// conversion there, but rounds to 24 bits when it stores the value; where
+// every float operation rounds to binary32 already, the value is returned
+// as it is.
 float rounded_to_binary32(float value) {
+#if FLT_EVAL_METHOD == 0
+  return value;
+#else
   volatile float stored = value;
   return stored;
+#endif
 }
 
 }  // namespace
