@@ -11,7 +11,9 @@ namespace brisol::runtime {
 inline constexpr std::string_view kDriverRoutine = "BRISOL  ";
 
 struct StatementContext {
-  std::uint16_t statement = 0;
+  // A statement number, 0 to 65535, held in a whole word: noting one is a
+  // single store of a constant.
+  std::uint32_t statement = 0;
   std::string_view routine = kDriverRoutine;
 };
 

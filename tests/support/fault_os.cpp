@@ -78,7 +78,8 @@ std::vector<RecordedCall> FaultOs::read_calls(const std::string& path) {
 const Fault* FaultOs::count_call(OsCall kind, host::Descriptor descriptor, std::size_t count) {
   ++counts_[static_cast<std::size_t>(kind)];
   if (recording_) {
-    recorded_.push_back({kind, descriptor, count, runtime::statement_context().statement});
+    const auto statement = static_cast<std::uint16_t>(runtime::statement_context().statement);
+    recorded_.push_back({kind, descriptor, count, statement});
   }
   const Fault* hit = nullptr;
   // Every matching fault counts the call, also when an earlier one hits it.
