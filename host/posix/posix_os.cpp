@@ -101,9 +101,9 @@ class PosixOs final : public ModernMachine {
   std::int64_t write(Descriptor descriptor, const void* buffer, std::size_t count) override {
     // Nothing but the result is wanted after the ::write, so that a write
     // keeps none of its arguments: errno is looked at only after a failure,
-    // and the caller makes an interrupted write again.
-    // The usual write, every byte, is told first: a caller that asks the
-    // same finds its answer in the one comparison.
+    // and the caller makes an interrupted write again. The usual write,
+    // every byte, is told first: a caller that asks the same finds its
+    // answer in the one comparison.
     const ssize_t put = ::write(fd_of(descriptor), buffer, count);
     if (static_cast<std::size_t>(put) == count) return put;
     return put >= 0 ? put : write_failure();
