@@ -124,8 +124,6 @@ TEST(PosixHostFiles, DosPathsAreMappedToTheDriveDirectory) {
   }
 }
 
-// With the standard streams closed, a file must not take their place: the
-// result file would otherwise receive the console records.
 // Two writes in turn to a file: the second is made only once the first was
 // whole, and the answer says which of them was not.
 TEST(PosixHostFiles, WritesInTurnStopAtTheFirstThatIsNotWhole) {
@@ -148,6 +146,8 @@ TEST(PosixHostFiles, WritesInTurnStopAtTheFirstThatIsNotWhole) {
   EXPECT_EQ(dir.read_file("out.prn"), "abefgh");
 }
 
+// With the standard streams closed, a file must not take their place: the
+// result file would otherwise receive the console records.
 TEST(PosixHostFiles, OpenedFilesNeverTakeTheStandardDescriptors) {
   const TempDir dir;
   dir.write_file("sample.prn", "s");
