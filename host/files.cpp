@@ -137,8 +137,18 @@ Handle Host::open_read_write(const char* path) {
 Handle Host::open_read_only(const char* path) {
   const HostPath host_path(path);
   if (!host_path.ok()) return kNoHandle;
-  return adopt(open_off_standard_streams(host_path.c_str(), OpenMode::kReadOnly),
-               Purpose::kReadOnly);
+  return open_host_path_read_only(host_path.c_str());
+}
+
+Handle Host::open_host_path_read_only(const char* host_path) {
+  return adopt(open_off_standard_streams(host_path, OpenMode::kReadOnly), Purpose::kReadOnly);
+}
+
+bool Host::names_nothing(const char* path) {
+  const HostPath host_path(path);
+  if (host_path.outcome() == HostPath::Outcome::kNoSuchDrive) return true;
+  // Without memory for the host's path, nothing can be told.
+  return host_path.ok() && !os().entry_exists(host_path.c_str());
 }
 
 bool Host::close(Handle handle) {

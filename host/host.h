@@ -51,6 +51,17 @@ class Host {
   Handle open_read_write(const char* path);
   // Opens an existing regular file for reading only.
   Handle open_read_only(const char* path);
+  // The same for a host path, used as it is: no drive is mapped.
+  Handle open_host_path_read_only(const char* host_path);
+  // True when nothing at all has the name `path`: no file, directory,
+  // device or link, not even one that cannot be opened. A DOS path is
+  // mapped as for an open; a path on a drive that does not exist names
+  // nothing.
+  bool names_nothing(const char* path);
+  // Opens for reading the copy of the data file `name` installed with the
+  // program, found from the program's own location (installed_files.cpp);
+  // kNoHandle when there is none.
+  Handle open_installed_copy(std::string_view name);
   bool close(Handle handle);
 
   // Reads up to `count` bytes at the handle's position: the number read

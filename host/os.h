@@ -125,6 +125,11 @@ class Os {
   virtual const char* const* environment() = 0;
   // The text that the record size option is looked for in.
   virtual const char* command_tail() = 0;
+  // The path of the program's own file, as the system tells it (POSIX: the
+  // link /proc/self/exe; Windows: GetModuleFileNameW), zero-terminated in
+  // `path`: its length, or 0 when the system cannot tell or the path and
+  // its 0 do not fit in `capacity` bytes.
+  virtual std::size_t program_file(char* path, std::size_t capacity) = 0;
 
   // The machine.
   virtual bool has_coprocessor() = 0;

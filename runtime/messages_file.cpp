@@ -2,6 +2,7 @@
 
 #include "host/host.h"
 #include "runtime/ascii.h"
+#include "runtime/error_report.h"
 
 namespace brisol::runtime {
 namespace {
@@ -49,7 +50,14 @@ MessageRecord parse_message_record(const char (&record)[kMessageRecordSize]) {
 MessageLookup find_message(const char* path, std::int16_t number,
                            char (&record)[kMessageRecordSize]) {
   host::Host& host = host::system();
-  const host::Handle handle = host.open_read_only(path);
+  host::Handle handle = host.open_read_only(path);
+  // Where nothing at all has the name, the copy installed with the program
+  // serves instead. Anything that is there but cannot be opened (a
+  // directory, a FIFO, a file the user may not read) still leaves the
+  // report without its message line.
+  if (handle == host::kNoHandle && host.names_nothing(path)) {
+    handle = host.open_installed_copy(kDefaultMessagesFile);
+  }
   if (handle == host::kNoHandle) return MessageLookup::kNotOpened;
 
   // Record 1 is the header; it never serves as the record of a number.

@@ -25,7 +25,8 @@ enum class MessageLookup {
 };
 
 // Looks up the record of `number` in the messages file at `path`, opened for
-// reading only while it is searched.
+// reading only while it is searched. When nothing has that name, the copy
+// installed with the program is searched instead, if there is one.
 MessageLookup find_message(const char* path, std::int16_t number,
                            char (&record)[kMessageRecordSize]);
 

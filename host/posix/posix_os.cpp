@@ -202,6 +202,16 @@ class PosixOs final : public ModernMachine {
     return joined_arguments == nullptr ? "" : joined_arguments;
   }
 
+  std::size_t program_file(char* path, std::size_t capacity) override {
+    if (capacity == 0) return 0;
+    // readlink cuts a longer path without saying so: a path that fills the
+    // whole room may be cut, and is refused.
+    const ssize_t length = ::readlink("/proc/self/exe", path, capacity);
+    if (length <= 0 || static_cast<std::size_t>(length) >= capacity) return 0;
+    path[length] = '\0';
+    return static_cast<std::size_t>(length);
+  }
+
   BreakInstall install_break_handler(BreakHandler handler) override {
     struct sigaction previous {};
     if (::sigaction(SIGINT, nullptr, &previous) != 0) return BreakInstall::kFailed;

@@ -393,6 +393,15 @@ class WindowsOs final : public ModernMachine {
     return tail;
   }
 
+  std::size_t program_file(char* path, std::size_t capacity) override {
+    wchar_t wide[kPathCapacity];
+    // A path that fills the whole room has been cut.
+    const DWORD length = ::GetModuleFileNameW(nullptr, wide, static_cast<DWORD>(kPathCapacity));
+    if (length == 0 || length >= kPathCapacity) return 0;
+    if (!windows::to_utf8(wide, path, capacity)) return 0;
+    return windows::utf8_size(wide) - 1;
+  }
+
   BreakInstall install_break_handler(BreakHandler handler) override {
     installed_break_handler = handler;
     if (program_thread == nullptr) {

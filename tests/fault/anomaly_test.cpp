@@ -406,7 +406,7 @@ bool in_group(OsCall call, Group group) {
       return call == OsCall::kHasCoprocessor || call == OsCall::kGiveBackMemory ||
              call == OsCall::kSystemVersion || call == OsCall::kInstallBreakHandler ||
              call == OsCall::kSurviveFailedWrites || call == OsCall::kEnvironment ||
-             call == OsCall::kWaitUntilWritable;
+             call == OsCall::kWaitUntilWritable || call == OsCall::kProgramFile;
   }
   return false;
 }

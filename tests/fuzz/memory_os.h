@@ -70,6 +70,7 @@ class MemoryOs final : public host::Os {
   }
   const char* const* environment() override;
   const char* command_tail() override { return tail.c_str(); }
+  std::size_t program_file(char*, std::size_t) override { return 0; }
   bool has_coprocessor() override { return true; }
   void set_floating_point_mode() override {}
   bool give_back_memory() override { return true; }

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "runtime/statement_context.h"
@@ -19,7 +20,7 @@ const char* call_name(OsCall call) {
       "wait_until_writable", "open_directory", "next_entry",
       "close_directory", "allocate",    "release",
       "standard_stream", "environment", "command_tail",
-      "has_coprocessor", "set_floating_point_mode", "give_back_memory",
+      "program_file",  "has_coprocessor", "set_floating_point_mode", "give_back_memory",
       "system_version", "install_break_handler", "survive_failed_writes",
       "hold_breaks",   "let_breaks_go", "exit",
   };
@@ -40,6 +41,8 @@ void FaultOs::record() {
 void FaultOs::inject(const Fault& fault) { faults_.push_back({fault, 0}); }
 
 void FaultOs::set_command_tail(std::string tail) { command_tail_ = std::move(tail); }
+
+void FaultOs::set_program_file(std::string path) { program_file_ = std::move(path); }
 
 void FaultOs::set_system_version(int major, int minor) { system_version_ = {major, minor}; }
 
@@ -220,6 +223,14 @@ const char* FaultOs::command_tail() {
   if (count_call(OsCall::kCommandTail)) return "";
   if (command_tail_) return command_tail_->c_str();
   return inner_.command_tail();
+}
+
+std::size_t FaultOs::program_file(char* path, std::size_t capacity) {
+  if (count_call(OsCall::kProgramFile)) return 0;
+  if (!program_file_) return inner_.program_file(path, capacity);
+  if (program_file_->size() >= capacity) return 0;
+  std::memcpy(path, program_file_->c_str(), program_file_->size() + 1);
+  return program_file_->size();
 }
 
 bool FaultOs::has_coprocessor() {

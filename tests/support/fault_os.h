@@ -39,6 +39,7 @@ enum class OsCall : std::uint8_t {
   kStandardStream,
   kEnvironment,
   kCommandTail,
+  kProgramFile,
   kHasCoprocessor,
   kSetFloatingPointMode,
   kGiveBackMemory,
@@ -68,6 +69,7 @@ const char* call_name(OsCall call);
 // has_coprocessor, give_back_memory, system_version,
 // survive_failed_writes), -1 (read, read_at, seek), kWriteFailed (write), nullptr
 // (open_directory, next_entry, allocate, environment), "" (command_tail),
+// 0 (program_file),
 // BreakInstall::kFailed (install_break_handler). The other calls cannot
 // fail; they are only counted.
 struct Fault {
@@ -107,6 +109,8 @@ class FaultOs final : public host::Os {
   void inject(const Fault& fault);
   // Replaces the command tail that the run sees.
   void set_command_tail(std::string tail);
+  // Replaces the path of its own file that the program is told.
+  void set_program_file(std::string path);
   // Replaces the version that system_version() reports (and makes it
   // succeed unless a fault says otherwise).
   void set_system_version(int major, int minor);
@@ -147,6 +151,7 @@ class FaultOs final : public host::Os {
   host::Descriptor standard_stream(host::StandardStream stream) override;
   const char* const* environment() override;
   const char* command_tail() override;
+  std::size_t program_file(char* path, std::size_t capacity) override;
   bool has_coprocessor() override;
   void set_floating_point_mode() override;
   bool give_back_memory() override;
@@ -176,6 +181,7 @@ class FaultOs final : public host::Os {
   std::vector<RecordedCall> recorded_;
   std::vector<int> counts_ = std::vector<int>(kOsCallKinds, 0);
   std::optional<std::string> command_tail_;
+  std::optional<std::string> program_file_;
   std::optional<std::pair<int, int>> system_version_;
   std::vector<std::string> environment_texts_;
   std::optional<std::vector<const char*>> environment_;
