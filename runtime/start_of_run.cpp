@@ -4,6 +4,7 @@
 #include "runtime/break_handler.h"
 #include "runtime/command_tail.h"
 #include "runtime/error_report.h"
+#include "runtime/help_and_version.h"
 #include "runtime/name_substitution.h"
 #include "runtime/record_buffer.h"
 
@@ -17,6 +18,9 @@ constexpr int kOldestVersion = 0x020A;
 
 void start_of_run() {
   host::Host& host = host::system();
+  // "--help" and "--version" are answered before anything else, and the
+  // run ends there.
+  answer_question(host.command_tail());
   // Until the messages file is located below, a report looks for it under
   // its default name.
   if (!host.has_coprocessor()) raise_routine_error(error::kNoCoprocessor);

@@ -137,5 +137,102 @@ TEST_F(CommandTailTest, BufferTheHostCannotProvideIsReportedAtStart) {
   }
 }
 
+// "--help" and "--version" as the whole tail (blanks at its ends left out)
+// are answered on standard output with status 0, and no file is touched:
+// in a directory that holds only the sample, nothing is created, and in an
+// empty one there is no report of the missing sample.
+TEST_F(CommandTailTest, HelpAndVersionAreAnsweredWithoutARun) {
+  const std::string help =
+      "Usage: brisol [/R size]\n"
+      "       brisol --help | --version\n"
+      "\n"
+      "Reads month/year pairs from the sample file c:\\VELM\\CALTEST.PRN and writes a\n"
+      "table of Julian day numbers and year values to standard output and to the\n"
+      "result file c:\\VELM\\CALOUT.PRN, which must not exist. Drive C is the current\n"
+      "directory, or the directory that the environment entry BRISOL_DRIVE_C names.\n"
+      "\n"
+      "  /R size   the longest record read or written (default 1024)\n"
+      "\n"
+      "The messages file BRISOL.ERR explains the error number of a report: the file\n"
+      "that the environment entry BRISOL.ERR names, else BRISOL.ERR in the current\n"
+      "directory, else ../share/brisol/BRISOL.ERR from the program's directory.\n"
+      "\n"
+      "Exit status: 1 normal end, 255 run-time error, 252 unreadable messages file,\n"
+      "254 keyboard break.\n"
+      "\n"
+      "See brisol(1).\n";
+  const std::string version = "brisol " BRISOL_PROJECT_VERSION "\n";
+  struct QuestionCase {
+    std::vector<std::string> arguments;
+    const std::string& answer;
+  };
+  const QuestionCase cases[] = {
+      {{"--help"}, help},
+      {{"--version"}, version},
+      {{" --help "}, help},
+      {{"--version", ""}, version},
+      {{"\t--version"}, version},
+  };
+  for (const QuestionCase& question : cases) {
+    for (const bool with_sample : {true, false}) {
+      SCOPED_TRACE("[" + question.arguments[0] + "]" + (with_sample ? " with a sample" : ""));
+      TempDir fresh;
+      if (with_sample) fresh.write_file(kSamplePath, sample_line(1, 2022));
+      RunOptions run_options;
+      run_options.working_directory = fresh.path();
+      run_options.arguments = question.arguments;
+      const RunResult result = run_program(run_options);
+      EXPECT_EQ(result.status, 0);
+      EXPECT_TRUE(same_bytes(result.console, question.answer));
+      EXPECT_TRUE(same_bytes(result.errors, ""));
+      EXPECT_FALSE(fresh.exists(kResultPath));
+      EXPECT_EQ(fresh.exists("VELM"), with_sample);
+    }
+  }
+}
+
+// Any other tail is an ordinary one: the question words are text like any
+// other, and /R is taken as always.
+TEST_F(CommandTailTest, TailsThatOnlyHoldAQuestionRunAsAlways) {
+  ExpectedRun connected;
+  connected.console_connected();
+  const ExpectedStreams normal = ExpectedRun().pass(1, 2022).normal_end();
+  const ExpectedStreams too_small = connected.line_report(36, 2532, MessageLine::none());
+  const ExpectedStreams rejected = ExpectedRun().routine_report(3070, MessageLine::none());
+  const struct {
+    std::vector<std::string> arguments;
+    const ExpectedStreams& expected;
+  } cases[] = {
+      {{"--helpx"}, normal},
+      {{"-h"}, normal},
+      {{"--HELP"}, normal},
+      {{"--help", "me"}, normal},
+      {{"--version", "--help"}, normal},
+      {{"/?"}, normal},
+      {{"/R", "19", "--help"}, too_small},
+      {{"--version", "/R19"}, too_small},
+      {{"--help", "/R", "0"}, rejected},
+  };
+  for (const auto& tail : cases) {
+    std::string joined;
+    for (const std::string& argument : tail.arguments) joined += "[" + argument + "]";
+    SCOPED_TRACE(joined);
+    TempDir fresh;
+    fresh.write_file(kSamplePath, sample_line(1, 2022));
+    RunOptions run_options;
+    run_options.working_directory = fresh.path();
+    run_options.arguments = tail.arguments;
+    const RunResult result = run_program(run_options);
+    if (&tail.expected == &rejected) {
+      EXPECT_FALSE(fresh.exists(kResultPath));
+      EXPECT_EQ(result.status, rejected.status);
+      EXPECT_TRUE(same_bytes(result.errors, rejected.errors));
+      EXPECT_TRUE(same_bytes(result.console, rejected.console));
+    } else {
+      expect_streams(fresh, result, tail.expected);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace brisol::testing

@@ -315,6 +315,36 @@ TEST(FaultInjection, ARunWalksTheEnvironmentAFixedNumberOfTimes) {
   EXPECT_GT(walks, 0);
 }
 
+// A question is answered before anything else of the run: it makes no call
+// but the command tail, one write to standard output and the exit, however
+// the sample and the environment are. A failed write of the answer leaves
+// the status 0.
+TEST(FaultInjection, AQuestionMakesNoCallButItsAnswer) {
+  for (const bool write_fails : {false, true}) {
+    SCOPED_TRACE(write_fails ? "write fails" : "write goes through");
+    TempDir dir;
+    dir.write_file("VELM/CALTEST.PRN", kSample);
+    dir.write_file("BRISOL.ERR", "");
+    TempDir counts;
+    FaultOs os;
+    os.set_environment({"BRISOL.ERR=" + dir.path_of("BRISOL.ERR")});
+    os.set_command_tail(" --version");
+    if (write_fails) os.inject({.call = OsCall::kWrite});
+    os.write_calls_at_end(counts.path_of("calls"));
+    const InProcessResult result = run_in_process(dir.path(), os, [] { BRISOL(); });
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.console_output, write_fails ? "" : "brisol " BRISOL_PROJECT_VERSION "\n");
+    EXPECT_EQ(result.error_output, "");
+    std::vector<std::string> calls;
+    for (const RecordedCall& call : FaultOs::read_calls(counts.path_of("calls"))) {
+      // Asked when the layer is put in place; no system call.
+      if (call.call != OsCall::kStandardStream) calls.emplace_back(call_name(call.call));
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"command_tail", "write", "exit"}));
+    EXPECT_FALSE(dir.exists("VELM/CALOUT.PRN"));
+  }
+}
+
 TEST(FaultInjection, AResultFileThatAppearsAfterTheExistenceTestIsLeftAlone) {
   TempDir dir;
   dir.write_file("VELM/CALTEST.PRN", kSample);

@@ -1,4 +1,5 @@
 #include "runtime/command_tail.h"
+#include "runtime/help_and_version.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,43 @@ TEST(RecordSizeOption, Scan) {
     if (c.accepted) {
       EXPECT_EQ(size, c.size) << '"' << c.tail << '"';
     }
+  }
+}
+
+// Only a tail that is one question and nothing else asks it; the Windows
+// tail, the text after the program's name, begins with the blank after it.
+TEST(Questions, OnlyTheWholeTailAsks) {
+#ifdef _WIN32
+  constexpr Question kSlashQuestionMark = Question::kHelp;
+#else
+  constexpr Question kSlashQuestionMark = Question::kNone;
+#endif
+  const struct {
+    const char* tail;
+    Question question;
+  } cases[] = {
+      {"--help", Question::kHelp},
+      {"--version", Question::kVersion},
+      {" --help", Question::kHelp},
+      {"\t--version \t ", Question::kVersion},
+      {"/?", kSlashQuestionMark},
+      {"  /?  ", kSlashQuestionMark},
+      {"", Question::kNone},
+      {"   ", Question::kNone},
+      {"--helpx", Question::kNone},
+      {"-help", Question::kNone},
+      {"--Help", Question::kNone},
+      {"-h", Question::kNone},
+      {"-v", Question::kNone},
+      {"--help --version", Question::kNone},
+      {"--help /R 0", Question::kNone},
+      {"/R 19 --help", Question::kNone},
+      {"\"--help\"", Question::kNone},
+      {"/? /R 0", Question::kNone},
+      {"/??", Question::kNone},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(question_in(c.tail), c.question) << '"' << c.tail << '"';
   }
 }
 
