@@ -88,6 +88,46 @@ TEST_F(RecordReadingTest, RecordLengthsUpToTheBufferSizeAreReadWhole) {
   check(cases);
 }
 
+// A record shorter than the 18 columns of the two fields: its columns read
+// where they stand and the missing ones as blanks, not as the CR LF and the
+// record that follow it. Every column holds a digit, so a field read one
+// column off loses or gains one; a sign in the last column of a cut field
+// has a blank after it (2514), not the end of the field (2530).
+TEST_F(RecordReadingTest, RecordsShorterThanTheFields) {
+  const std::string next = sample_line(1, 2022);
+  struct Short {
+    const char* record;
+    std::vector<std::pair<int, int>> passes;
+    int error = kNormalEnd;
+  };
+  const Short cases[] = {
+      {"12", {{12, 0}, {1, 2022}}},
+      {"123", {{123, 0}, {1, 2022}}},
+      {"1234", {{1234, 0}, {1, 2022}}},
+      {"12345", {{12345, 0}, {1, 2022}}},
+      {"123456", {{123456, 0}, {1, 2022}}},
+      {"1234567", {{1234567, 0}, {1, 2022}}},
+      {"12345678", {{12345678, 0}, {1, 2022}}},
+      {"123456789", {{123456789, 0}, {1, 2022}}},
+      {"1234567890", {{123456789, 0}, {1, 2022}}},
+      {"12345678901", {{123456789, 1}, {1, 2022}}},
+      {"123456789012", {{123456789, 12}, {1, 2022}}},
+      {"1234567890123", {{123456789, 123}, {1, 2022}}},
+      {"12345678901234", {{123456789, 1234}, {1, 2022}}},
+      {"123456789012345", {{123456789, 12345}}},
+      {"1234567890123456", {{123456789, 123456}}},
+      {"12345678901234567", {{123456789, 1234567}}},
+      {"       -", {}, 2514},
+      {"       7        -", {}, 2514},
+  };
+  std::vector<ReadCase> reads;
+  for (const Short& record : cases) {
+    reads.push_back(
+        {record.record, std::string(record.record) + "\r\n" + next, record.passes, record.error});
+  }
+  check(reads);
+}
+
 TEST_F(RecordReadingTest, EndOfTheSampleFile) {
   check({
       {"empty file", "", {}, -1},
