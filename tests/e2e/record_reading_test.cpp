@@ -51,6 +51,7 @@ struct ReadCase {
   std::string sample;
   std::vector<std::pair<int, int>> passes;  // result records written, in order
   int error = kNormalEnd;                   // reported at statement 25
+  std::vector<std::string> arguments = {};
 };
 
 class RecordReadingTest : public ProgramTest {
@@ -62,6 +63,7 @@ class RecordReadingTest : public ProgramTest {
       fresh.write_file(kSamplePath, read_case.sample);
       RunOptions run_options;
       run_options.working_directory = fresh.path();
+      run_options.arguments = read_case.arguments;
       const RunResult result = run_program(run_options);
       ExpectedRun run;
       for (const auto& [month, year] : read_case.passes) run.pass(month, year);
@@ -126,6 +128,26 @@ TEST_F(RecordReadingTest, RecordsShorterThanTheFields) {
         {record.record, std::string(record.record) + "\r\n" + next, record.passes, record.error});
   }
   check(reads);
+}
+
+// A long record collected byte by byte may end in a lone CR: that CR counts
+// towards the record size like any other character.
+TEST_F(RecordReadingTest, LongRecordEndingInALoneCr) {
+  const std::string next = sample_line(2, 2022);
+  // 100 and 101 characters, the last a CR, each followed by CR LF.
+  const std::string exactly = record_of_length(99, 1, 2000).substr(0, 99) + "\r\r\n";
+  const std::string over = record_of_length(100, 1, 2000).substr(0, 100) + "\r\r\n";
+  check({
+      {"as long as the record size",
+       exactly + next,
+       {{1, 2000}, {2, 2022}},
+       kNormalEnd,
+       {"/R", "100"}},
+      {"one longer", sample_line(3, 1999) + over + next, {{3, 1999}}, 3024, {"/R", "100"}},
+      {"as long as the default size",
+       record_of_length(1023, 1, 2000).substr(0, 1023) + "\r\r\n" + next,
+       {{1, 2000}, {2, 2022}}},
+  });
 }
 
 TEST_F(RecordReadingTest, EndOfTheSampleFile) {
