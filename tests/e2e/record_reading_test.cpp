@@ -51,6 +51,7 @@ struct ReadCase {
   std::string sample;
   std::vector<std::pair<int, int>> passes;  // result records written, in order
   int error = kNormalEnd;                   // reported at statement 25
+  std::vector<std::string> arguments = {};
 };
 
 class RecordReadingTest : public ProgramTest {
@@ -62,6 +63,7 @@ class RecordReadingTest : public ProgramTest {
       fresh.write_file(kSamplePath, read_case.sample);
       RunOptions run_options;
       run_options.working_directory = fresh.path();
+      run_options.arguments = read_case.arguments;
       const RunResult result = run_program(run_options);
       ExpectedRun run;
       for (const auto& [month, year] : read_case.passes) run.pass(month, year);
@@ -86,6 +88,66 @@ TEST_F(RecordReadingTest, RecordLengthsUpToTheBufferSizeAreReadWhole) {
                    3024});
   cases.push_back({"far longer than the buffer", record_of_length(5000, 1, 2000), {}, 3024});
   check(cases);
+}
+
+// A record shorter than the 18 columns of the two fields: its columns read
+// where they stand and the missing ones as blanks, not as the CR LF and the
+// record that follow it. Every column holds a digit, so a field read one
+// column off loses or gains one; a sign in the last column of a cut field
+// has a blank after it (2514), not the end of the field (2530).
+TEST_F(RecordReadingTest, RecordsShorterThanTheFields) {
+  const std::string next = sample_line(1, 2022);
+  struct Short {
+    const char* record;
+    std::vector<std::pair<int, int>> passes;
+    int error = kNormalEnd;
+  };
+  const Short cases[] = {
+      {"12", {{12, 0}, {1, 2022}}},
+      {"123", {{123, 0}, {1, 2022}}},
+      {"1234", {{1234, 0}, {1, 2022}}},
+      {"12345", {{12345, 0}, {1, 2022}}},
+      {"123456", {{123456, 0}, {1, 2022}}},
+      {"1234567", {{1234567, 0}, {1, 2022}}},
+      {"12345678", {{12345678, 0}, {1, 2022}}},
+      {"123456789", {{123456789, 0}, {1, 2022}}},
+      {"1234567890", {{123456789, 0}, {1, 2022}}},
+      {"12345678901", {{123456789, 1}, {1, 2022}}},
+      {"123456789012", {{123456789, 12}, {1, 2022}}},
+      {"1234567890123", {{123456789, 123}, {1, 2022}}},
+      {"12345678901234", {{123456789, 1234}, {1, 2022}}},
+      {"123456789012345", {{123456789, 12345}}},
+      {"1234567890123456", {{123456789, 123456}}},
+      {"12345678901234567", {{123456789, 1234567}}},
+      {"       -", {}, 2514},
+      {"       7        -", {}, 2514},
+  };
+  std::vector<ReadCase> reads;
+  for (const Short& record : cases) {
+    reads.push_back(
+        {record.record, std::string(record.record) + "\r\n" + next, record.passes, record.error});
+  }
+  check(reads);
+}
+
+// A long record collected byte by byte may end in a lone CR: that CR counts
+// towards the record size like any other character.
+TEST_F(RecordReadingTest, LongRecordEndingInALoneCr) {
+  const std::string next = sample_line(2, 2022);
+  // 100 and 101 characters, the last a CR, each followed by CR LF.
+  const std::string exactly = record_of_length(99, 1, 2000).substr(0, 99) + "\r\r\n";
+  const std::string over = record_of_length(100, 1, 2000).substr(0, 100) + "\r\r\n";
+  check({
+      {"as long as the record size",
+       exactly + next,
+       {{1, 2000}, {2, 2022}},
+       kNormalEnd,
+       {"/R", "100"}},
+      {"one longer", sample_line(3, 1999) + over + next, {{3, 1999}}, 3024, {"/R", "100"}},
+      {"as long as the default size",
+       record_of_length(1023, 1, 2000).substr(0, 1023) + "\r\r\n" + next,
+       {{1, 2000}, {2, 2022}}},
+  });
 }
 
 TEST_F(RecordReadingTest, EndOfTheSampleFile) {

@@ -1,8 +1,9 @@
 // Writing the result records: the console's control character, the limit
-// that the record buffer size puts on a record, and what the streams hold
-// when the system refuses a write.
+// that the record buffer size puts on a record, what the streams hold when
+// the system refuses a write, and values at the edges of the fields.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -150,6 +151,56 @@ TEST_F(RecordWritingTest, ResultFileAtTheFileSizeLimitKeepsWholeRecords) {
     EXPECT_TRUE(same_bytes(result.errors, expected.errors));
     EXPECT_TRUE(same_bytes(result.console, expected.console));
     EXPECT_TRUE(same_bytes(fresh.read_file(kResultPath), written.result_file_so_far()));
+  }
+}
+
+// Values at the edges of the result fields, on the first record (whose two
+// writes are each the first of their unit and connect the console) and on a
+// record after another. The records are written out by hand: a zero real
+// is "0.00000", never the integer's single "0"; F13.5 holds 9999999.00000
+// and -999999.93750 but not 10000000 or a rounded -1000000; I9 holds
+// 999999999 and -99999999.
+TEST_F(RecordWritingTest, ValuesAtTheEdgesOfTheFields) {
+  struct EdgeCase {
+    const char* what;
+    std::int32_t month;
+    std::int32_t year;
+    const char* record;
+  };
+  const EdgeCase cases[] = {
+      {"ELAPYR +0", -600, 1950, "     -600      1950   2415021      -0.04167       0.00000 "},
+      {"largest FRACYR that fits", 1, 10001899,
+       "        1  10001899 ********* 9999999.00000 ************* "},
+      {"FRACYR 10000000", 1, 10001900,
+       "        1  10001900 ********* ************* ************* "},
+      {"smallest FRACYR that fits", 2, -998100,
+       "        2   -998100 ********* -999999.81250 -999979.37500 "},
+      {"smallest ELAPYR that fits", 19, -998122,
+       "       19   -998122 ********* ************* -999999.93750 "},
+      {"JDMID of nine digits", 12, 2733193,
+       "       12   2733193 999999653 2731294.00000 2731237.75000 "},
+      {"widest MONTH and YEAR", 999999999, -99999999,
+       "999999999 -99999999 ********* ************* ************* "},
+      {"widest MONTH and YEAR, the other way", -99999999, 999999999,
+       "-99999999 999999999 ********* ************* ************* "},
+  };
+  for (const EdgeCase& edge : cases) {
+    for (const bool first : {true, false}) {
+      SCOPED_TRACE(std::string(edge.what) + (first ? ", first record" : ", second record"));
+      TempDir fresh;
+      const std::string before = first ? "" : sample_line(1, 2000);
+      fresh.write_file(kSamplePath, before + sample_line(edge.month, edge.year));
+      RunOptions run_options;
+      run_options.working_directory = fresh.path();
+      const RunResult result = run_program(run_options);
+      ExpectedRun run;
+      if (!first) run.pass_record("        1      2000   2451559     100.04166     100.03559 ");
+      run.pass_record(edge.record);
+      // A year before 2022 reads on, to the end of the file.
+      const ExpectedStreams expected =
+          edge.year >= 2022 ? run.normal_end() : run.line_report(25, -1, MessageLine::none());
+      expect_streams(fresh, result, expected);
+    }
   }
 }
 

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "host/buffered_file.h"
 #include "tests/support/expected_output.h"
 #include "tests/support/fault_run.h"
 #include "tests/support/temp_dir.h"
@@ -63,6 +64,8 @@ enum class Representative : std::uint8_t {
   kEndOfFileWithMessages,  // the sample ends before 2022; a messages file is present
   kMalformedField,      // a letter in the MONTH field of the second record
   kLongRecords,         // /R 120: a record of 118 characters, then one of 130
+  // /R 70000: long records across the blocks of the read cache (see setup_of)
+  kLongRecordsAcrossTheCache,
 };
 
 const char* name_of(Representative run) {
@@ -71,6 +74,7 @@ const char* name_of(Representative run) {
     case Representative::kEndOfFileWithMessages: return "EndOfFileWithMessages";
     case Representative::kMalformedField: return "MalformedField";
     case Representative::kLongRecords: return "LongRecords";
+    case Representative::kLongRecordsAcrossTheCache: return "LongRecordsAcrossTheCache";
   }
   return "?";
 }
@@ -93,13 +97,58 @@ FaultRunSetup setup_of(Representative run) {
       setup.sample = "        1     2000" + std::string(100, ' ') + "\r\n" + "        2     2000" +
                      std::string(112, ' ') + "\r\n" + sample_line(1, 2022);
       break;
+    case Representative::kLongRecordsAcrossTheCache: {
+      // The cache holds one block of the file at a time. The first long
+      // record's CR is the last byte of the first block, its LF the first of
+      // the second; the next long record crosses into the third block
+      // between two of its ordinary bytes.
+      constexpr std::size_t kBlock = host::BufferedFile::kCacheSize;
+      // A record of MONTH and YEAR 2000 from offset `starts`, its CR at `cr`.
+      const auto long_record = [](int month, std::size_t starts, std::size_t cr) {
+        std::string record = sample_line(month, 2000).substr(0, 18);
+        record.resize(cr - starts, ' ');
+        return record + "\r\n";
+      };
+      const std::string first = sample_line(1, 2000);
+      const std::string across_line_end = long_record(2, first.size(), kBlock - 1);
+      const std::size_t second_starts = first.size() + across_line_end.size();
+      const std::string across_bytes = long_record(3, second_starts, 2 * kBlock + 100);
+      setup.command_tail = "/R 70000";
+      setup.sample = first + across_line_end + across_bytes + sample_line(1, 2022);
+      break;
+    }
   }
   return setup;
+}
+
+// The error of a failed fill of the read cache, for each fill of the clean
+// run before its ending in turn: 3087 where it serves the look-ahead or the
+// byte after a CR, 3023 where it serves a one-byte read of a long record.
+std::vector<int> fill_errors_of(Representative run) {
+  switch (run) {
+    case Representative::kShippedSample:
+    case Representative::kEndOfFileWithMessages:
+    case Representative::kMalformedField:
+      // The sample fits in one block: the first look-ahead fills it, and the
+      // look-ahead of the last record read, which reaches past the end of
+      // the file, asks for more.
+      return {3087, 3087};
+    case Representative::kLongRecords:
+      // The record too long ends the run before the end of the file.
+      return {3087};
+    case Representative::kLongRecordsAcrossTheCache:
+      // The first look-ahead; the LF after the CR that ends the first block;
+      // the first byte of the third block, inside the second long record;
+      // the look-ahead of the last record.
+      return {3087, 3087, 3023, 3087};
+  }
+  return {};
 }
 
 // The clean run of a representative, with its calls; made once per process.
 struct CleanRun {
   FaultRunSetup setup;
+  std::vector<int> fill_errors;  // fill_errors_of
   FaultRunResult result;
   std::vector<RecordedCall> calls;
 };
@@ -110,6 +159,7 @@ const CleanRun& clean_run(Representative run) {
   if (found != runs.end()) return found->second;
   CleanRun clean;
   clean.setup = setup_of(run);
+  clean.fill_errors = fill_errors_of(run);
   TempDir record;
   FaultOs os;
   os.write_calls_at_end(record.path_of("calls"));
@@ -206,8 +256,8 @@ std::optional<Outcome> expected_outcome(const std::vector<RecordedCall>& calls, 
     case OsCall::kDuplicateOffStandardStreams:
       return Outcome{false, 3012};
     case OsCall::kReadAt:
-      // A fill of the read cache: for a look-ahead 3087, for a byte of a
-      // long record 3023; which one the trace does not tell.
+      // A fill of the read cache: which read it serves the trace does not
+      // tell; the representative lists the error of each (fill_errors_of).
       return Outcome{false, 0};
     case OsCall::kWrite:
       if (call.descriptor == 1) {
@@ -318,21 +368,20 @@ void check_failure(const CleanRun& clean, std::size_t index, std::size_t partial
   }
   // The report: the statement in progress, the error of the call.
   const RecordedCall& call = calls[index];
-  std::vector<int> numbers{outcome->error_number};
-  if (outcome->error_number == 0) numbers = {3087, 3023};
-  bool report_matches = false;
-  for (const int number : numbers) {
-    const MessageLine message = message_for(clean, number);
-    const std::string report = call.statement == 0 ? routine_report_bytes(number, message)
-                                                   : line_report_bytes(call.statement, number, message);
-    if (run.streams.error_output == report && run.streams.exit_status == message.exit_status()) {
-      report_matches = true;
-    }
+  int number = outcome->error_number;
+  if (call.call == OsCall::kReadAt) {
+    std::size_t fill = 0;
+    for (std::size_t i = 0; i <= index; ++i) fill += calls[i].call == OsCall::kReadAt ? 1U : 0U;
+    ASSERT_LE(fill, clean.fill_errors.size()) << "no error listed for fill " << fill;
+    number = clean.fill_errors[fill - 1];
   }
-  EXPECT_TRUE(report_matches) << "exit status " << run.streams.exit_status << ", error output "
-                              << ::testing::PrintToString(run.streams.error_output)
-                              << "; wanted the report of statement " << call.statement
-                              << " with error " << numbers.front();
+  const MessageLine message = message_for(clean, number);
+  const std::string report = call.statement == 0 ? routine_report_bytes(number, message)
+                                                 : line_report_bytes(call.statement, number, message);
+  EXPECT_TRUE(run.streams.error_output == report && run.streams.exit_status == message.exit_status())
+      << "exit status " << run.streams.exit_status << ", error output "
+      << ::testing::PrintToString(run.streams.error_output) << "; wanted the report of statement "
+      << call.statement << " with error " << number;
   // The console has what it received before the failure, and the line end
   // once the console unit was connected (its allocation, at statement 36).
   std::size_t console_connected_at = calls.size();
@@ -431,7 +480,8 @@ std::vector<AnomalyCase> all_cases() {
   std::vector<AnomalyCase> cases;
   for (const Representative run :
        {Representative::kShippedSample, Representative::kEndOfFileWithMessages,
-        Representative::kMalformedField, Representative::kLongRecords}) {
+        Representative::kMalformedField, Representative::kLongRecords,
+        Representative::kLongRecordsAcrossTheCache}) {
     // The shipped sample's run makes over 4,000 writes: sliced, so the
     // slices run side by side.
     const int write_slices = run == Representative::kShippedSample ? 16 : 1;
@@ -465,6 +515,7 @@ TEST_P(AnomalyRun, EndsAsTheRulesSay) {
       line_report_bytes(25, -1, message_from_file(clean.setup.messages_file, -1)),
       line_report_bytes(25, 2514, MessageLine::none()),
       line_report_bytes(25, 3024, MessageLine::none()),
+      end_text_bytes(),
   };
   ASSERT_EQ(clean.result.streams.error_output, clean_ending[static_cast<std::size_t>(c.run)]);
 

@@ -85,13 +85,17 @@ std::int64_t MemoryOs::read(host::Descriptor descriptor, void* buffer, std::size
 std::int64_t MemoryOs::read_at(host::Descriptor descriptor, void* buffer, std::size_t count,
                                std::int64_t offset) {
   ++reads;
-  if (reads == fail_read) return -1;
+  if (reads == fail_read) {
+    failed_read_at = offset;
+    return -1;
+  }
   const auto found = descriptors_.find(descriptor);
   if (found == descriptors_.end() || offset < 0) return -1;
   const auto file = files_.find(found->second.key);
   if (file == files_.end()) return -1;  // a directory
   const std::string& bytes = file->second;
   if (static_cast<std::uint64_t>(offset) >= bytes.size()) return 0;
+  if (largest_read != 0) count = std::min(count, largest_read);
   const std::size_t n = std::min(count, bytes.size() - static_cast<std::size_t>(offset));
   std::memcpy(buffer, bytes.data() + offset, n);
   return static_cast<std::int64_t>(n);

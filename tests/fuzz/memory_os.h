@@ -1,7 +1,8 @@
 // A system layer in memory for the fuzz targets: files are byte strings,
 // the directory tree is a set of paths, the environment a list of entries.
 // One call of the caller's choice can be made to fail: the Nth read (read
-// or read_at) or the Nth allocation.
+// or read_at) or the Nth allocation. Reads can be held to a largest count,
+// as a system may give fewer bytes than asked.
 //
 // Paths are looked up as POSIX would after dropping empty and "."
 // components: "./VELM//x" is "VELM/x", "/d/x" is absolute. ".." is an
@@ -41,6 +42,10 @@ class MemoryOs final : public host::Os {
   std::uint64_t reads = 0;
   std::uint64_t allocations = 0;
   bool read_failed() const { return fail_read != 0 && reads >= fail_read; }
+  // The offset of the read that failed, -1 while none has.
+  std::int64_t failed_read_at = -1;
+  // The most bytes one read gives; 0: as many as asked.
+  std::size_t largest_read = 0;
   bool allocation_failed() const { return fail_allocation != 0 && allocations >= fail_allocation; }
   // Descriptors and listings the code has open, allocations not given back.
   std::size_t open_descriptors() const { return descriptors_.size(); }

@@ -5,10 +5,20 @@
 // collected byte by byte up to the record size, a Ctrl-Z then ending the
 // file; the file ending inside a record is 3023, a record longer than the
 // size 3024. Each record read must equal the model's, and so must MONTH
-// and YEAR read from its columns 1-9 and 10-18 (blanks beyond its end).
+// and YEAR read from its columns 1-9 and 10-18 (blanks beyond its end). A
+// failed read of the system ends the record being read with 3087 when it
+// served the look-ahead or the byte after a CR, with 3023 when it served
+// another byte of a long record.
 //
-// Input: two bytes of record size (1 to 2048), one byte naming the read of
-// the system that fails (0: none), then the file.
+// The file is read through the 64 KiB read cache, filled by one read of the
+// system at a time. Most inputs are far shorter, so the system's reads are
+// held to a count of the input's choice: the cache then holds a few bytes
+// to a few KiB at a time, and its blocks end anywhere in the records.
+//
+// Input: two bytes, least significant first, whose low 11 bits give the
+// record size (1 to 2048) and whose high 5 bits the most bytes one read of
+// the system gives (kLargestReads; 0: as many as asked), one byte naming
+// the read of the system that fails (0: none), then the file.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -33,6 +43,13 @@ using brisol::fuzz::check;
 constexpr char kCr = '\r';
 constexpr char kLf = '\n';
 constexpr char kCtrlZ = '\x1a';
+
+// The most bytes one read of the system gives, by the input's choice:
+// around one byte, the look-ahead of 82 and two of them, and a few
+// blocks of the size of a record.
+constexpr std::size_t kLargestReads[32] = {
+    0,   1,   2,   3,   7,   16,  41,  64,   80,   81,   82,   83,   84,   97,   128,  163,
+    164, 165, 200, 255, 256, 257, 500, 1000, 1023, 1024, 1025, 2047, 2048, 2049, 2050, 4095};
 
 struct Read {
   error::Number outcome;
@@ -85,6 +102,15 @@ Read model_next(const std::string& file, std::size_t& position, std::size_t size
   }
 }
 
+// The error of a failed read of the system at `offset` while the record at
+// `start` is read: within its 82-byte look-ahead, or the byte after a CR
+// that a long record examines (every byte from the 82nd on is), 3087; any
+// other byte of a long record, read one at a time, 3023.
+error::Number failed_read_error(const std::string& file, std::size_t start, std::size_t offset) {
+  if (offset < start + 82 || file[offset - 1] == kCr) return error::kReadFailed;
+  return error::kRecordNotEnded;
+}
+
 // MONTH and YEAR of a record, by the code and by the model.
 void check_fields(const std::string& record) {
   char columns[18];
@@ -104,11 +130,13 @@ void check_fields(const std::string& record) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
-  const std::uint32_t record_size = (static_cast<std::uint32_t>(data[0] | data[1] << 8) % 2048) + 1;
+  const auto header = static_cast<std::uint32_t>(data[0] | data[1] << 8);
+  const std::uint32_t record_size = (header % 2048) + 1;
   const std::string file(reinterpret_cast<const char*>(data + 3), size - 3);
 
   brisol::fuzz::MemoryOs memory;
   memory.fail_read = data[2];
+  memory.largest_read = kLargestReads[header >> 11];
   memory.add_file("CALTEST.PRN", file);
   brisol::host::Os& previous = brisol::host::use_os(memory);
   brisol::host::Host& host = brisol::host::system();
@@ -120,19 +148,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (;;) {
     std::size_t length = 0;
     const char* record = nullptr;
+    const std::size_t start = position;
     const error::Number got = brisol::records::read_record(handle, buffer.data(), record_size, record, length);
-    const Read expected = model_next(file, position, record_size);
     if (memory.read_failed()) {
-      // A read of the system failed: the reader says so (3087, or 3023 for
-      // a failed one-byte read of a long record), or it had already read
-      // what it needed and gives what the model gives.
-      check(got == error::kReadFailed || got == error::kRecordNotEnded ||
-                got == expected.outcome,
-            "outcome after a failed read");
-      if (got != expected.outcome) break;
-    } else {
-      check(got == expected.outcome, "outcome of a record read");
+      // A read of the system failed while this record was read: it ends
+      // the read, with the error of the byte it served.
+      const std::int64_t at = memory.failed_read_at;
+      check(at >= static_cast<std::int64_t>(start), "a failed read before the record");
+      check(got == failed_read_error(file, start, static_cast<std::size_t>(at)),
+            "error number of a failed read");
+      break;
     }
+    const Read expected = model_next(file, position, record_size);
+    check(got == expected.outcome, "outcome of a record read");
     if (got != error::kNone) break;
     check(length == expected.record.size() &&
               std::memcmp(record, expected.record.data(), length) == 0,
