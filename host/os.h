@@ -70,8 +70,11 @@ class Os {
  public:
   virtual ~Os() = default;
 
-  // Files. Each call is one system call; an interrupted call is repeated.
-  // Descriptors the layer opens are not inherited by child processes.
+  // Files. Each call is one system call. A call that a signal interrupts
+  // (POSIX: EINTR) is repeated by the layer, except write, which hands
+  // kWriteInterrupted back, and close, which is not repeated. Descriptors
+  // the layer opens are not inherited by child processes, and a terminal
+  // opened never becomes the process's controlling terminal.
   virtual Descriptor open(const char* path, OpenMode mode) = 0;
   virtual bool close(Descriptor descriptor) = 0;
   // Reads up to `count` bytes at the file position: the number read, fewer

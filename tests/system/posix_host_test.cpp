@@ -166,6 +166,26 @@ TEST(PosixHostFiles, OpenedFilesNeverTakeTheStandardDescriptors) {
   EXPECT_EQ(run.exit_status, 0);
 }
 
+// A process without a controlling terminal (started by setsid) that opens a
+// terminal, as a messages file named /dev/pts/N would be, must not acquire
+// it.
+TEST(PosixHostFiles, OpeningATerminalNeverMakesItTheControllingTerminal) {
+  const TempDir dir;
+  const InProcessResult run = run_in_process(dir.path(), host::native_os(), [] {
+    if (::setsid() < 0) ::_exit(10);
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) ::_exit(11);
+    const char* terminal = ::ptsname(master);
+    if (terminal == nullptr) ::_exit(12);
+    for (const host::OpenMode mode : {host::OpenMode::kReadOnly, host::OpenMode::kReadWrite}) {
+      if (host::native_os().open(terminal, mode) == host::kNoDescriptor) ::_exit(13);
+    }
+    // /dev/tty opens only for a process with a controlling terminal.
+    ::_exit(::open("/dev/tty", O_RDWR | O_NOCTTY) < 0 && errno == ENXIO ? 0 : 1);
+  });
+  EXPECT_EQ(run.exit_status, 0);
+}
+
 // A small deterministic generator, so that a failure can be replayed.
 class Lcg {
  public:
