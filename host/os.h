@@ -142,8 +142,10 @@ class Os {
   // A write to a pipe without a reader or past the file-size limit fails
   // instead of ending the process.
   virtual bool survive_failed_writes() = 0;
-  // Between hold and let go, a break waits (POSIX: SIGINT blocked); so a
-  // break never sees a descriptor that is not yet where it belongs.
+  // Between hold and let go, a break waits (POSIX: SIGINT blocked), while
+  // the holder's own calls, writes included, go on; so a break never sees a
+  // descriptor that is not yet where it belongs, nor the part of a record
+  // that a failed write left before it is cut off. Holds do not nest.
   virtual void hold_breaks() = 0;
   virtual void let_breaks_go() = 0;
 

@@ -1,7 +1,7 @@
 // Faults beneath the host's rules: a failing read under the read cache, a
-// break in the middle of an open, a break handler that cannot be
-// installed, a cut that fails after a short write, a console that would
-// block. Each is a whole run in a forked child on a fault layer.
+// break in the middle of an open or after a failed result write, a break
+// handler that cannot be installed, a cut that fails after a short write, a
+// console that would block. Each is a whole run in a forked child on a fault layer.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -97,6 +97,30 @@ TEST(BreakFaults, ABreakDuringAnOpenWaitsUntilTheFileIsOffTheStandardStreams) {
   EXPECT_EQ(run.streams.exit_status, 254);
   ASSERT_TRUE(run.result_file.has_value());
   EXPECT_EQ(*run.result_file, "");
+  EXPECT_EQ(run.sample_after, setup.sample);
+}
+
+// A break that arrives while a result record that reached the file in part
+// fails (just after the write of its rest took nothing) waits until that
+// part is cut off again: the file keeps whole records only, and the break
+// then ends the run before the report is written.
+TEST(BreakFaults, ABreakAfterAFailedResultWriteWaitsForItsCutBack) {
+  FaultRunSetup setup;
+  setup.sample = sample_line(1, 2000) + sample_line(2, 2000) + sample_line(1, 2022);
+  FaultOs os;
+  // Writes 1 to 3 are the first pass; the sixth is the second result record.
+  os.inject({.call = OsCall::kWrite, .nth = 6, .short_count = 30});
+  os.inject({.call = OsCall::kWrite, .nth = 7, .short_count = 0, .then_raise = SIGINT});
+  ExpectedRun expected;
+  expected.pass(1, 2000);
+  const std::string first_record = expected.result_file_so_far();
+  expected.pass(2, 2000);
+  const FaultRunResult run = run_program_on(os, setup);
+  EXPECT_EQ(run.streams.exit_status, 254);
+  EXPECT_EQ(run.streams.error_output, break_message_bytes());
+  EXPECT_EQ(run.streams.console_output, expected.console_so_far() + "\r\n");
+  ASSERT_TRUE(run.result_file.has_value());
+  EXPECT_EQ(*run.result_file, first_record);
   EXPECT_EQ(run.sample_after, setup.sample);
 }
 
