@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -398,6 +399,47 @@ TEST(PosixHostProcess, CommandTailAndEnvironment) {
   }
   EXPECT_TRUE(seen);
   ::unsetenv("BRISOL_HOST_TEST_ENTRY");
+}
+
+// The join of many arguments: each with its blank, none cut short, an
+// empty one included. Run twice, so the first tail is given back.
+TEST(PosixHostProcess, ACommandTailOfManyArgumentsIsJoinedWhole) {
+  std::vector<std::string> arguments{"brisol"};
+  std::string joined;
+  for (int i = 0; i < 100; ++i) {
+    arguments.push_back(i == 50 ? "" : "argument" + std::to_string(i));
+    joined += (i == 0 ? "" : " ") + arguments.back();
+  }
+  std::vector<const char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+  for (int round = 0; round < 2; ++round) {
+    host::set_program_arguments(static_cast<int>(argv.size()), argv.data());
+    EXPECT_EQ(posix().command_tail(), joined);
+  }
+  host::set_program_arguments(1, argv.data());
+}
+
+// The real wrappers' own failures: a pread of a descriptor opened for
+// writing only and an ftruncate of one opened for reading only fail at once
+// (EBADF, EINVAL), without a retry; the file stays as it was. A retry that
+// never ends is cut by the alarm and fails the test instead of hanging it.
+TEST(PosixHostFailures, ReadAtAndTruncateOfADescriptorOpenedTheWrongWayFail) {
+  const TempDir dir;
+  dir.write_file("file.prn", "0123456789");
+  const InProcessResult run = run_in_process(dir.path(), host::native_os(), [] {
+    ::alarm(5);
+    const int write_only = ::open("file.prn", O_WRONLY | O_CLOEXEC);
+    const int read_only = ::open("file.prn", O_RDONLY | O_CLOEXEC);
+    if (write_only < 0 || read_only < 0) ::_exit(10);
+    char bytes[4];
+    if (host::native_os().read_at(write_only, bytes, sizeof bytes, 0) != -1 || errno != EBADF) {
+      ::_exit(11);
+    }
+    if (host::native_os().truncate(read_only, 2) || (errno != EINVAL && errno != EBADF)) ::_exit(12);
+    ::_exit(0);
+  });
+  EXPECT_EQ(run.exit_status, 0);  // 142: the alarm ended an endless retry
+  EXPECT_EQ(dir.read_file("file.prn"), "0123456789");
 }
 
 // The fault layer that the program's tests rely on: the nth matching call
