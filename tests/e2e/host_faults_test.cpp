@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/e2e/program_test.h"
+#include "tests/support/sanitizer.h"
 
 namespace brisol::testing {
 namespace {
@@ -49,6 +50,7 @@ TEST_F(HostFaultsTest, AUmaskWithoutWriteBitsStillLetsTheRunWriteItsResultFile) 
 // its files: with four (the standard streams and the result file) it fails
 // only at the sample's open; with five it ends normally.
 TEST_F(HostFaultsTest, AUmaskWithoutWriteBitsNeedsNoDescriptorOfItsOwn) {
+  if (kAddressSanitizer) GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own";
   for (const rlim_t limit : {rlim_t{4}, rlim_t{5}}) {
     SCOPED_TRACE("descriptors: " + std::to_string(limit));
     const TempDir drive;
