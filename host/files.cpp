@@ -1,5 +1,7 @@
 // The files of the host: opening by the program's paths, and the reads,
 // writes, moves and cuts of the program's handles.
+#include <cstring>
+
 #include "host/buffered_file.h"
 #include "host/dos_path.h"
 #include "host/host.h"
@@ -64,7 +66,7 @@ enum class Purpose : std::uint8_t { kReadOnly, kReadWrite, kCreated };
 // through a cache of its own unless a standard stream is the same file.
 // Otherwise, or when there is no memory for its state, the descriptor is
 // closed and the open fails.
-Handle adopt(Descriptor descriptor, Purpose purpose) {
+Handle adopt(Descriptor descriptor, Purpose purpose, char* created_path = nullptr) {
   if (descriptor == kNoDescriptor) return kNoHandle;
   FileStatus status;
   bool usable = os().descriptor_status(descriptor, status) && status.kind == FileKind::kRegular &&
@@ -73,32 +75,34 @@ Handle adopt(Descriptor descriptor, Purpose purpose) {
   if (usable && purpose != Purpose::kCreated) usable = os().make_blocking(descriptor);
   const bool cached = !usable || purpose == Purpose::kCreated || !is_a_standard_stream(status);
   OpenFile entry;
-  entry.device = status.device;
-  entry.file_number = status.file;
+  entry.created_path = created_path;
   entry.file = usable ? BufferedFile::create(descriptor, cached) : nullptr;
   const Handle handle = entry.file != nullptr ? open_files().add(entry) : kNoHandle;
   if (handle == kNoHandle) {
     BufferedFile::destroy(entry.file);
     (void)os().close(descriptor);
-    return kNoHandle;
-  }
-  if (purpose == Purpose::kCreated && !status.writable) {
-    // Its permission bits would refuse the run's own reopen: a second
-    // descriptor is kept for it. Without one, the reopen fails as it would.
-    open_files().find(handle)->kept = os().duplicate_off_standard_streams(descriptor);
   }
   return handle;
 }
 
-// The reopen of a file the run created without write permission bits: the
-// kept descriptor serves, at position 0.
-Handle reopen_kept(const FileStatus& status) {
+// A copy of `text` in memory of the system layer, or nullptr.
+char* copy_of(const char* text) {
+  const std::size_t size = std::strlen(text) + 1;
+  void* memory = os().allocate(size);
+  if (memory != nullptr) std::memcpy(memory, text, size);
+  return static_cast<char*>(memory);
+}
+
+// The reopen of a file the run created under `path` and has closed: the
+// descriptor of its creation serves again, from position 0. No system call:
+// neither the file's permission bits nor another process that renamed a
+// file into its place since can refuse or change it.
+Handle reopen_created(const char* path) {
   Handle handle = kNoHandle;
-  OpenFile* entry = open_files().kept_for(status.device, status.file, handle);
+  OpenFile* entry = open_files().closed_created(path, handle);
   if (entry == nullptr) return kNoHandle;
-  entry->file = BufferedFile::create(entry->kept, true);
-  if (entry->file == nullptr) return kNoHandle;
-  entry->kept = kNoDescriptor;
+  (void)entry->file->seek(0, false);
+  entry->open = true;
   return handle;
 }
 
@@ -114,22 +118,28 @@ bool Host::find_regular_file(const char* path) {
 Handle Host::create_new(const char* path) {
   const HostPath host_path(path);
   if (!host_path.ok()) return kNoHandle;
+  char* created_path = copy_of(path);
+  if (created_path == nullptr) return kNoHandle;
   // Exclusive: an existing file is never truncated.
-  return adopt(open_off_standard_streams(host_path.c_str(), OpenMode::kCreateNew),
-               Purpose::kCreated);
+  const Handle handle = adopt(open_off_standard_streams(host_path.c_str(), OpenMode::kCreateNew),
+                             Purpose::kCreated, created_path);
+  if (handle == kNoHandle) os().release(created_path);
+  return handle;
 }
 
 Handle Host::open_read_write(const char* path) {
+  const Handle reopened = reopen_created(path);
+  if (reopened != kNoHandle) return reopened;
   const HostPath host_path(path);
   if (!host_path.ok()) return kNoHandle;
   // A file without any write permission bit is read-only, also for a user
   // whom the system would let write it anyway (root). Checking before the
   // open also keeps a FIFO from being opened at all.
   FileStatus status;
-  if (!os().status(host_path.c_str(), status) || status.kind != FileKind::kRegular) {
+  if (!os().status(host_path.c_str(), status) || status.kind != FileKind::kRegular ||
+      !status.writable) {
     return kNoHandle;
   }
-  if (!status.writable) return reopen_kept(status);
   return adopt(open_off_standard_streams(host_path.c_str(), OpenMode::kReadWrite),
                Purpose::kReadWrite);
 }
@@ -155,6 +165,11 @@ bool Host::close(Handle handle) {
   if (is_standard_handle(handle)) return os().close(stream_descriptor(handle));
   OpenFile* entry = open_files().find(handle);
   if (entry == nullptr) return false;
+  if (entry->created_path != nullptr) {
+    // Kept for the run's reopen (see reopen_created).
+    entry->open = false;
+    return true;
+  }
   const Descriptor descriptor = entry->file->descriptor();
   BufferedFile::destroy(entry->file);
   open_files().remove(handle);

@@ -46,8 +46,11 @@ class Host {
   // exists already.
   Handle create_new(const char* path);
   // Opens an existing regular file for reading and writing. A file without
-  // any write permission bit counts as read-only and is refused, unless the
-  // run created it itself.
+  // any write permission bit counts as read-only and is refused. A file the
+  // run created and closed again, asked for by the same path text, is
+  // reopened through the descriptor of its creation, at position 0: its
+  // permission bits cannot refuse it, and no other file put under its name
+  // meanwhile takes its place.
   Handle open_read_write(const char* path);
   // Opens an existing regular file for reading only.
   Handle open_read_only(const char* path);
@@ -62,6 +65,8 @@ class Host {
   // program, found from the program's own location (installed_files.cpp);
   // kNoHandle when there is none.
   Handle open_installed_copy(std::string_view name);
+  // Closes a handle. The descriptor of a file the run created stays open,
+  // for its reopen, until the process ends.
   bool close(Handle handle);
 
   // Reads up to `count` bytes at the handle's position: the number read

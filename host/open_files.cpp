@@ -1,27 +1,24 @@
 #include "host/open_files.h"
 
+#include <cstring>
 #include <new>
 
 namespace brisol::host {
-namespace {
-
-bool is_free(const OpenFile& entry) { return entry.file == nullptr && entry.kept == kNoDescriptor; }
-
-}  // namespace
 
 Handle OpenFiles::add(OpenFile entry) {
   std::size_t index = 0;
-  while (index < capacity_ && !is_free(slots_[index])) ++index;
+  while (index < capacity_ && slots_[index].file != nullptr) ++index;
   if (index == capacity_ && !grow()) return kNoHandle;
   slots_[index] = entry;
+  slots_[index].open = true;
   return kFirstFileHandle + static_cast<Handle>(index);
 }
 
-OpenFile* OpenFiles::kept_for(std::uint64_t device, std::uint64_t file_number, Handle& handle) {
+OpenFile* OpenFiles::closed_created(const char* path, Handle& handle) {
   for (std::size_t index = 0; index < capacity_; ++index) {
     OpenFile& entry = slots_[index];
-    if (entry.file != nullptr || entry.kept == kNoDescriptor) continue;
-    if (entry.device != device || entry.file_number != file_number) continue;
+    if (entry.open || entry.created_path == nullptr) continue;
+    if (std::strcmp(entry.created_path, path) != 0) continue;
     handle = kFirstFileHandle + static_cast<Handle>(index);
     return &entry;
   }
@@ -29,7 +26,7 @@ OpenFile* OpenFiles::kept_for(std::uint64_t device, std::uint64_t file_number, H
 }
 
 void OpenFiles::remove(Handle handle) {
-  if (OpenFile* entry = find(handle)) entry->file = nullptr;
+  if (OpenFile* entry = find(handle)) *entry = OpenFile{};
 }
 
 bool OpenFiles::grow() {

@@ -8,7 +8,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 
 #include "host/buffered_file.h"
 #include "host/os.h"
@@ -20,13 +19,14 @@ inline constexpr Handle kNoHandle = -1;
 inline constexpr Handle kFirstFileHandle = 3;
 
 struct OpenFile {
-  BufferedFile* file = nullptr;  // nullptr: the program has no handle on it
-  // A file the run created that came out without any write permission bit
-  // (a umask such as 0222): a second descriptor of it, kept so that the run
-  // can open it again for reading and writing after closing it.
-  Descriptor kept = kNoDescriptor;
-  std::uint64_t device = 0;
-  std::uint64_t file_number = 0;
+  BufferedFile* file = nullptr;  // nullptr: a free slot
+  // The program has a handle on it. A file the run created stays in its
+  // slot, its descriptor open, once the program closes its handle: the
+  // run's reopen of it takes that same descriptor up again.
+  bool open = false;
+  // For a file the run created: the path text it was created under, in
+  // memory of the system layer. nullptr for every other file.
+  char* created_path = nullptr;
 };
 
 class OpenFiles {
@@ -35,19 +35,20 @@ class OpenFiles {
   // Inline: every read and write of a record looks its file up.
   OpenFile* find(Handle handle) {
     const std::size_t index = index_of(handle);
-    if (index >= capacity_ || slots_[index].file == nullptr) return nullptr;
+    if (index >= capacity_ || !slots_[index].open) return nullptr;
     return &slots_[index];
   }
   // The file of `handle`, which the program has open (find() has just
   // found it, from the same index: the compiler can take it from there).
   BufferedFile& file_of(Handle handle) { return *slots_[index_of(handle)].file; }
-  // A slot for a new entry and the handle that names it; kNoHandle when
-  // there is no memory for a larger table.
+  // A free slot for a new, open entry and the handle that names it;
+  // kNoHandle when there is no memory for a larger table.
   Handle add(OpenFile entry);
-  // The entry of a closed file the run created whose kept descriptor is of
-  // the file `device`, `file_number`; nullptr when there is none.
-  OpenFile* kept_for(std::uint64_t device, std::uint64_t file_number, Handle& handle);
-  // The entry `handle` is free again.
+  // The entry of a file the run created under the path text `path` whose
+  // handle the program has closed, and in `handle` the handle it had;
+  // nullptr when there is none.
+  OpenFile* closed_created(const char* path, Handle& handle);
+  // The slot of `handle` is free again.
   void remove(Handle handle);
 
  private:

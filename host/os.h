@@ -70,8 +70,11 @@ class Os {
  public:
   virtual ~Os() = default;
 
-  // Files. Each call is one system call; an interrupted call is repeated.
-  // Descriptors the layer opens are not inherited by child processes.
+  // Files. Each call is one system call. A call that a signal interrupts
+  // (POSIX: EINTR) is repeated by the layer, except write, which hands
+  // kWriteInterrupted back, and close, which is not repeated. Descriptors
+  // the layer opens are not inherited by child processes, and a terminal
+  // opened never becomes the process's controlling terminal.
   virtual Descriptor open(const char* path, OpenMode mode) = 0;
   virtual bool close(Descriptor descriptor) = 0;
   // Reads up to `count` bytes at the file position: the number read, fewer
@@ -144,8 +147,10 @@ class Os {
   // A write to a pipe without a reader or past the file-size limit fails
   // instead of ending the process.
   virtual bool survive_failed_writes() = 0;
-  // Between hold and let go, a break waits (POSIX: SIGINT blocked); so a
-  // break never sees a descriptor that is not yet where it belongs.
+  // Between hold and let go, a break waits (POSIX: SIGINT blocked), while
+  // the holder's own calls, writes included, go on; so a break never sees a
+  // descriptor that is not yet where it belongs, nor the part of a record
+  // that a failed write left before it is cut off. Holds do not nest.
   virtual void hold_breaks() = 0;
   virtual void let_breaks_go() = 0;
 

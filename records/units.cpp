@@ -115,7 +115,7 @@ void connect(std::int32_t number, std::string_view file_name, std::string_view s
   if (created == host::kNoHandle) fail_connect(unit, error::kOpenFailed);
   HandleSlot* slot = runtime::free_slot();
   if (slot == nullptr) fail_connect(unit, error::kTooManyOpenUnits);
-  *slot = HandleSlot{number, created, path, 0};
+  *slot = HandleSlot{number, created, 0};
   if (!host.close(created)) {
     free_slot_again(*slot);
     fail_connect(unit, error::kOpenFailed);
@@ -127,6 +127,7 @@ void connect(std::int32_t number, std::string_view file_name, std::string_view s
   }
   slot->handle = reopened;
   unit->opened = true;
+  host.release(path);
 }
 
 HandleSlot& opened_slot(Unit& unit) {
@@ -137,8 +138,9 @@ HandleSlot& opened_slot(Unit& unit) {
   if (handle == host::kNoHandle) runtime::raise_runtime_error(error::kOpenFailed);
   HandleSlot* slot = runtime::free_slot();
   if (slot == nullptr) runtime::raise_runtime_error(error::kTooManyOpenUnits);
-  *slot = HandleSlot{unit.number, handle, path, 0};
+  *slot = HandleSlot{unit.number, handle, 0};
   unit.opened = true;
+  host::system().release(path);
   return *slot;
 }
 
@@ -148,7 +150,7 @@ HandleSlot& console_slot() {
   if (unit == nullptr) runtime::raise_runtime_error(error::kNoMemoryForUnit);
   HandleSlot* slot = runtime::free_slot();
   if (slot == nullptr) runtime::raise_runtime_error(error::kTooManyOpenUnits);
-  *slot = HandleSlot{kConsoleUnit, host::kStandardOutput, nullptr, 0};
+  *slot = HandleSlot{kConsoleUnit, host::kStandardOutput, 0};
   unit->opened = true;
   runtime::open_console_line();
   return *slot;

@@ -29,7 +29,6 @@ struct Unit {
 struct HandleSlot {
   std::int32_t unit = -1;  // negative: free
   host::Handle handle = host::kNoHandle;
-  char* path = nullptr;   // zero-terminated; nullptr for the console
   std::int64_t size = 0;  // bytes of the whole records written through it
 };
 

@@ -1,8 +1,10 @@
 // The thin system layer on POSIX: one short wrapper per system call.
 //
 // Nothing here decides anything the program's rules care about; each call
-// does what one system call does, repeats it when a signal interrupted it,
-// and turns its result into the terms of host/os.h.
+// does what one system call does and turns its result into the terms of
+// host/os.h. A call that a signal interrupted is repeated by open, read,
+// read_at, truncate and wait_until_writable; write hands kWriteInterrupted
+// back to its caller, and close is not repeated (see there).
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -61,8 +63,9 @@ class PosixOs final : public ModernMachine {
   Descriptor open(const char* path, OpenMode mode) override {
     // An existing file is opened without waiting (a FIFO without writer
     // would block); the layer above makes it blocking once it is known to
-    // be a regular file.
-    int flags = O_CLOEXEC;
+    // be a regular file. A terminal opened by a process without one never
+    // becomes its controlling terminal.
+    int flags = O_CLOEXEC | O_NOCTTY;
     switch (mode) {
       case OpenMode::kReadOnly: flags |= O_RDONLY | O_NONBLOCK; break;
       case OpenMode::kReadWrite: flags |= O_RDWR | O_NONBLOCK; break;

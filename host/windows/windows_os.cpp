@@ -155,9 +155,13 @@ const char* converted_command_tail() {
 //   exit of another thread, which would cut the break's message short;
 // - the lock is a critical section, which the thread holding it may take
 //   again: the handler's own writes (the break message, the end of the
-//   console line) go through the same write.
+//   console line) go through the same write, and so do the writes of a
+//   thread between hold_breaks and let_breaks_go, which a break waits for
+//   (`holding_thread`) instead of their waiting for it.
 CRITICAL_SECTION write_lock;
 std::atomic<DWORD> breaking_thread{0};
+std::atomic<DWORD> holding_thread{0};
+int hold_depth = 0;  // changed only by the thread holding write_lock
 BreakHandler installed_break_handler = nullptr;
 // The program's own thread, stopped by a break as a signal stops it on
 // POSIX, so the handler sees the run's state as it was between two writes.
@@ -167,7 +171,8 @@ HANDLE program_thread = nullptr;
 // way, waits for it to end the process.
 void give_way_to_a_break() {
   const DWORD breaker = breaking_thread.load();
-  if (breaker != 0 && breaker != ::GetCurrentThreadId()) {
+  const DWORD self = ::GetCurrentThreadId();
+  if (breaker != 0 && breaker != self && holding_thread.load() != self) {
     for (;;) ::Sleep(INFINITE);
   }
 }
@@ -425,8 +430,13 @@ class WindowsOs final : public ModernMachine {
   void hold_breaks() override {
     give_way_to_a_break();
     ::EnterCriticalSection(&write_lock);
+    ++hold_depth;
+    holding_thread.store(::GetCurrentThreadId());
   }
-  void let_breaks_go() override { ::LeaveCriticalSection(&write_lock); }
+  void let_breaks_go() override {
+    if (--hold_depth == 0) holding_thread.store(0);
+    ::LeaveCriticalSection(&write_lock);
+  }
 
   [[noreturn]] void exit(int status) override {
     give_way_to_a_break();

@@ -7,21 +7,10 @@
 #include <vector>
 
 #include "tests/e2e/program_test.h"
+#include "tests/support/sanitizer.h"
 
 namespace brisol::testing {
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
 
 // A sample of one record of `length` characters (MONTH 1, YEAR 2022, then a
 // remark) ended by CR LF.
@@ -88,6 +77,22 @@ TEST_F(CommandTailTest, OptionSetsTheRecordBufferSize) {
     EXPECT_TRUE(same_bytes(beyond.console, too_long.console));
     EXPECT_TRUE(same_bytes(result_file_, ""));
   }
+}
+
+// The option after a hundred other arguments, one of them empty: the tail
+// joins every one of them whole.
+TEST_F(CommandTailTest, TheOptionIsFoundAfterAHundredArguments) {
+  std::vector<std::string> arguments;
+  for (int i = 0; i < 100; ++i) arguments.push_back(i == 50 ? "" : "word" + std::to_string(i));
+  arguments.insert(arguments.end(), {"/R", "300"});
+  const ExpectedStreams fits = ExpectedRun().pass(1, 2022).normal_end();
+  const RunResult at_size = run_on_record(300, arguments);
+  EXPECT_EQ(at_size.status, fits.status);
+  EXPECT_TRUE(same_bytes(at_size.errors, fits.errors));
+  EXPECT_TRUE(same_bytes(at_size.console, fits.console));
+  const RunResult beyond = run_on_record(301, arguments);
+  EXPECT_EQ(beyond.status, 255);
+  EXPECT_TRUE(same_bytes(beyond.errors, line_report_bytes(25, 3024, MessageLine::none())));
 }
 
 // A size that holds the result record, up to a huge buffer that the host

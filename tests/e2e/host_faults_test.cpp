@@ -1,6 +1,7 @@
 // Runs of the built program where the system around it is unusual: a umask
-// that leaves no write bit, standard output onto the sample file or a
-// non-blocking pipe, breaks ignored from the start.
+// that leaves no write bit (with as few descriptors as the run has files),
+// standard output onto the sample file or a non-blocking pipe, breaks
+// ignored from the start.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "tests/e2e/program_test.h"
+#include "tests/support/sanitizer.h"
 
 namespace brisol::testing {
 namespace {
@@ -42,6 +44,27 @@ TEST_F(HostFaultsTest, AUmaskWithoutWriteBitsStillLetsTheRunWriteItsResultFile) 
   struct stat status {};
   ASSERT_EQ(::stat(dir_.path_of(kResultPath).c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0444U);
+}
+
+// Under the same umask the run needs no descriptor beyond one for each of
+// its files: with four (the standard streams and the result file) it fails
+// only at the sample's open; with five it ends normally.
+TEST_F(HostFaultsTest, AUmaskWithoutWriteBitsNeedsNoDescriptorOfItsOwn) {
+  if (kAddressSanitizer) GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own";
+  for (const rlim_t limit : {rlim_t{4}, rlim_t{5}}) {
+    SCOPED_TRACE("descriptors: " + std::to_string(limit));
+    const TempDir drive;
+    drive.write_file(kSamplePath, sample_line(1, 2000) + sample_line(1, 2022));
+    RunOptions run_options = options();
+    run_options.working_directory = drive.path();
+    run_options.umask = 0222;
+    run_options.open_file_limit = limit;
+    ExpectedRun expected;
+    if (limit == 5) expected.pass(1, 2000).pass(1, 2022);
+    expect_streams(drive, run(run_options),
+                   limit == 4 ? expected.line_report(25, 3012, MessageLine::none())
+                              : expected.normal_end());
+  }
 }
 
 // The sample file stays read-only under the rule, also when the umask makes

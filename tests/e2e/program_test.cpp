@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -47,7 +48,10 @@ std::string escaped(std::string_view bytes) {
 }
 
 std::string source_file(std::string_view relpath) {
-  std::string path = BRISOL_SOURCE_DIR;
+  // BRISOL_TEST_SOURCE_DIR names a copy of the source tree, for a user who
+  // cannot read the tree the tests were built from.
+  const char* other_source = std::getenv("BRISOL_TEST_SOURCE_DIR");
+  std::string path = other_source != nullptr && other_source[0] != '\0' ? other_source : BRISOL_SOURCE_DIR;
   path += '/';
   path += relpath;
   std::string bytes;

@@ -198,8 +198,9 @@ bool ridden_over(OsCall call) {
 //   17: the unit entry, its name copy, the host's path for the existence test
 //   19: unit entry, name copy, host path for the existence test (refused:
 //       the file counts as missing, and it is), the path copy, the host path
-//       of the create, the created file's state, the table of open files,
-//       the host path and the state of the reopen
+//       of the create, the host's copy of the created path (kept for the
+//       reopen, which allocates nothing), the created file's state, the
+//       table of open files
 //   25: the path copy, the host path and the state of the sample's open
 //   36: the console's unit entry
 std::optional<Outcome> allocation_outcome(std::uint16_t statement, int ordinal) {
@@ -208,7 +209,7 @@ std::optional<Outcome> allocation_outcome(std::uint16_t statement, int ordinal) 
       {17, {{false, 3000}, {false, 3000}, {false, 2015}}},
       {19,
        {{false, 3000}, {false, 3000}, {true, 0}, {false, 3035}, {false, 3012}, {false, 3012},
-        {false, 3012}, {false, 3012}, {false, 3012}}},
+        {false, 3012}, {false, 3012}}},
       {25, {{false, 3035}, {false, 3012}, {false, 3012}}},
       {36, {{false, 3000}}},
   };

@@ -115,11 +115,11 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"NameCopy17", {{.call = OsCall::kAllocate, .nth = 3}}, 17, 3000, kNothing, false, ""},
         FaultCase{"HostPath17", {{.call = OsCall::kAllocate, .nth = 4}}, 17, 2015, kNothing, false, ""},
         FaultCase{"UnitEntry19", {{.call = OsCall::kAllocate, .nth = 5}}, 19, 3000, kNothing, false, ""},
-        // Creating the result file: create, close, open again.
+        // Creating the result file; its close and reopen make no system
+        // call (see TheResultFileIsReopenedThroughItsCreation), so the
+        // second open is the sample's.
         FaultCase{"Create19", {{.call = OsCall::kOpen, .nth = 1}}, 19, 3012, kNothing, false, ""},
-        FaultCase{"Close19", {{.call = OsCall::kClose, .nth = 1}}, 19, 3012, kNothing, true, ""},
-        FaultCase{"Reopen19", {{.call = OsCall::kOpen, .nth = 2}}, 19, 3012, kNothing, true, ""},
-        FaultCase{"OpenSample25", {{.call = OsCall::kOpen, .nth = 3}}, 25, 3012, kNothing, true, ""},
+        FaultCase{"OpenSample25", {{.call = OsCall::kOpen, .nth = 2}}, 25, 3012, kNothing, true, ""},
         // Reading: the first fill of the read cache.
         FaultCase{"LookAhead25", {{.call = OsCall::kReadAt, .nth = 1}}, 25, 3087, kNothing, true, ""},
         // Writing: console line start, console text, the result record.
@@ -146,6 +146,30 @@ INSTANTIATE_TEST_SUITE_P(
                   37, 3033, console_of(kRecord1) + console_of(kRecord2) + "\r\n", true,
                   file_of(kRecord1)}),
     [](const ::testing::TestParamInfo<FaultCase>& param_info) { return std::string(param_info.param.name); });
+
+// The result file is created, closed and opened again at statement 19;
+// the close keeps the descriptor of the creation and the reopen takes it
+// up again: neither is a system call, so no failing close or open can
+// refuse the run its own new file, and no file put under its name in
+// between is written instead.
+TEST(FaultInjection, TheResultFileIsReopenedThroughItsCreation) {
+  TempDir counts;
+  FaultOs os;
+  os.write_calls_at_end(counts.path_of("calls"));
+  os.inject({.call = OsCall::kClose, .from_then_on = true});
+  const FaultRun run = run_with(os);
+  EXPECT_EQ(run.result.exit_status, 1);
+  EXPECT_EQ(run.result_file, file_of(kRecord1) + file_of(kRecord2) +
+                                 file_of("        1      2022   2459595     122.04166     122.03696 "));
+  int opens_at_19 = 0;
+  for (const RecordedCall& call : FaultOs::read_calls(counts.path_of("calls"))) {
+    if (call.statement != 19) continue;
+    EXPECT_NE(call.call, OsCall::kClose);
+    EXPECT_NE(call.call, OsCall::kDuplicateOffStandardStreams);
+    opens_at_19 += call.call == OsCall::kOpen ? 1 : 0;
+  }
+  EXPECT_EQ(opens_at_19, 1);
+}
 
 TEST(FaultInjection, AnOldVersionIsRefused) {
   FaultOs os;

@@ -1,7 +1,8 @@
 // Faults beneath the host's rules: a failing read under the read cache, a
-// break in the middle of an open, a break handler that cannot be
-// installed, a cut that fails after a short write, a console that would
-// block. Each is a whole run in a forked child on a fault layer.
+// break in the middle of an open or after a failed result write, a break
+// handler that cannot be installed, a cut that fails after a short write, a
+// console that would block, another file put in the place of the new
+// result file. Each is a whole run in a forked child on a fault layer.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -98,6 +99,58 @@ TEST(BreakFaults, ABreakDuringAnOpenWaitsUntilTheFileIsOffTheStandardStreams) {
   ASSERT_TRUE(run.result_file.has_value());
   EXPECT_EQ(*run.result_file, "");
   EXPECT_EQ(run.sample_after, setup.sample);
+}
+
+// A break that arrives while a result record that reached the file in part
+// fails (just after the write of its rest took nothing) waits until that
+// part is cut off again: the file keeps whole records only, and the break
+// then ends the run before the report is written.
+TEST(BreakFaults, ABreakAfterAFailedResultWriteWaitsForItsCutBack) {
+  FaultRunSetup setup;
+  setup.sample = sample_line(1, 2000) + sample_line(2, 2000) + sample_line(1, 2022);
+  FaultOs os;
+  // Writes 1 to 3 are the first pass; the sixth is the second result record.
+  os.inject({.call = OsCall::kWrite, .nth = 6, .short_count = 30});
+  os.inject({.call = OsCall::kWrite, .nth = 7, .short_count = 0, .then_raise = SIGINT});
+  ExpectedRun expected;
+  expected.pass(1, 2000);
+  const std::string first_record = expected.result_file_so_far();
+  expected.pass(2, 2000);
+  const FaultRunResult run = run_program_on(os, setup);
+  EXPECT_EQ(run.streams.exit_status, 254);
+  EXPECT_EQ(run.streams.error_output, break_message_bytes());
+  EXPECT_EQ(run.streams.console_output, expected.console_so_far() + "\r\n");
+  ASSERT_TRUE(run.result_file.has_value());
+  EXPECT_EQ(*run.result_file, first_record);
+  EXPECT_EQ(run.sample_after, setup.sample);
+}
+
+// Another file renamed over the new result file just after its create (a
+// signal handler does it, right after the open): the run goes on writing
+// the file it created, through the descriptor of the create, and leaves
+// the other file as it was.
+TEST(ResultFileFaults, AFileRenamedOverTheNewResultFileIsNotWritten) {
+  FaultRunSetup setup;
+  setup.sample = sample_line(1, 2000) + sample_line(1, 2022);
+  setup.before = [] {
+    const int other = ::open("VELM/OTHER.PRN", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (other < 0 || ::write(other, "other", 5) != 5 || ::close(other) != 0) ::_exit(125);
+    struct sigaction swap {};
+    swap.sa_handler = [](int) { (void)::rename("VELM/OTHER.PRN", "VELM/CALOUT.PRN"); };
+    sigemptyset(&swap.sa_mask);
+    if (::sigaction(SIGUSR1, &swap, nullptr) != 0) ::_exit(125);
+  };
+  FaultOs os;
+  os.inject({.call = OsCall::kOpen, .nth = 1, .then_raise = SIGUSR1});
+  const FaultRunResult run = run_program_on(os, setup);
+  ExpectedRun expected;
+  expected.pass(1, 2000).pass(1, 2022);
+  const ExpectedStreams want = expected.normal_end();
+  EXPECT_EQ(run.streams.exit_status, want.status);
+  EXPECT_EQ(run.streams.error_output, want.errors);
+  EXPECT_EQ(run.streams.console_output, want.console);
+  ASSERT_TRUE(run.result_file.has_value());
+  EXPECT_EQ(*run.result_file, "other");
 }
 
 // When the break handler cannot be installed, a write to a pipe without a

@@ -133,7 +133,8 @@ std::int64_t FaultOs::write(host::Descriptor descriptor, const void* buffer, std
   const Fault* fault = count_call(OsCall::kWrite, descriptor, count);
   if (fault == nullptr) return inner_.write(descriptor, buffer, count);
   if (fault->then_raise) {
-    const std::int64_t written = inner_.write(descriptor, buffer, count);
+    const std::int64_t written =
+        inner_.write(descriptor, buffer, fault->short_count ? shortened(*fault, count) : count);
     std::raise(*fault->then_raise);
     return written;
   }

@@ -88,7 +88,9 @@ struct Fault {
   // write that a signal came before does.
   bool interrupted = false;
   // write, open: instead of failing, make the call and then raise this
-  // signal, as a keyboard break that arrives just after the call would.
+  // signal, as a keyboard break that arrives just after the call would. A
+  // write with a `short_count` as well forwards only that many bytes (0: a
+  // write that takes nothing, which counts as failed) before the signal.
   std::optional<int> then_raise = std::nullopt;
 };
 

@@ -69,6 +69,7 @@ struct ChildSetup {
   int errors = -1;  // what becomes descriptor 2
   std::optional<rlim_t> file_size_limit;
   std::optional<rlim_t> address_space_limit;
+  std::optional<rlim_t> open_file_limit;
   std::optional<mode_t> umask;
   bool interrupts_ignored = false;
 };
@@ -108,6 +109,10 @@ struct ChildSetup {
   if (setup.address_space_limit) {
     const struct rlimit limit { *setup.address_space_limit, *setup.address_space_limit };
     if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(126);
+  }
+  if (setup.open_file_limit) {
+    const struct rlimit limit { *setup.open_file_limit, *setup.open_file_limit };
+    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) ::_exit(126);
   }
   ::execve(setup.argv[0], setup.argv.data(), setup.envp.data());
   ::_exit(127);
@@ -159,6 +164,7 @@ RunResult run_program(const RunOptions& options) {
   if (!options.working_directory.empty()) setup.directory = options.working_directory.c_str();
   setup.file_size_limit = options.file_size_limit;
   setup.address_space_limit = options.address_space_limit;
+  setup.open_file_limit = options.open_file_limit;
   setup.umask = options.umask;
   setup.interrupts_ignored = options.interrupts_ignored;
 

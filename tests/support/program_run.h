@@ -52,6 +52,8 @@ struct RunOptions {
   // RLIMIT_FSIZE and RLIMIT_AS of the child, in bytes.
   std::optional<rlim_t> file_size_limit;
   std::optional<rlim_t> address_space_limit;
+  // RLIMIT_NOFILE of the child: descriptors 0 to limit - 1 can be open.
+  std::optional<rlim_t> open_file_limit;
   // Sends SIGINT once this many console bytes have arrived. The console is
   // then read through a pipe, which the runner stops reading while it sends
   // the signal, so the program cannot finish first however fast it is: it

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -162,6 +163,26 @@ TEST(PosixHostFiles, OpenedFilesNeverTakeTheStandardDescriptors) {
     const bool still_closed = ::fcntl(0, F_GETFD) < 0 && ::fcntl(1, F_GETFD) < 0 &&
                               ::fcntl(2, F_GETFD) < 0;
     ::_exit(above && still_closed ? 0 : 1);
+  });
+  EXPECT_EQ(run.exit_status, 0);
+}
+
+// A process without a controlling terminal (started by setsid) that opens a
+// terminal, as a messages file named /dev/pts/N would be, must not acquire
+// it.
+TEST(PosixHostFiles, OpeningATerminalNeverMakesItTheControllingTerminal) {
+  const TempDir dir;
+  const InProcessResult run = run_in_process(dir.path(), host::native_os(), [] {
+    if (::setsid() < 0) ::_exit(10);
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) ::_exit(11);
+    const char* terminal = ::ptsname(master);
+    if (terminal == nullptr) ::_exit(12);
+    for (const host::OpenMode mode : {host::OpenMode::kReadOnly, host::OpenMode::kReadWrite}) {
+      if (host::native_os().open(terminal, mode) == host::kNoDescriptor) ::_exit(13);
+    }
+    // /dev/tty opens only for a process with a controlling terminal.
+    ::_exit(::open("/dev/tty", O_RDWR | O_NOCTTY) < 0 && errno == ENXIO ? 0 : 1);
   });
   EXPECT_EQ(run.exit_status, 0);
 }
@@ -378,6 +399,47 @@ TEST(PosixHostProcess, CommandTailAndEnvironment) {
   }
   EXPECT_TRUE(seen);
   ::unsetenv("BRISOL_HOST_TEST_ENTRY");
+}
+
+// The join of many arguments: each with its blank, none cut short, an
+// empty one included. Run twice, so the first tail is given back.
+TEST(PosixHostProcess, ACommandTailOfManyArgumentsIsJoinedWhole) {
+  std::vector<std::string> arguments{"brisol"};
+  std::string joined;
+  for (int i = 0; i < 100; ++i) {
+    arguments.push_back(i == 50 ? "" : "argument" + std::to_string(i));
+    joined += (i == 0 ? "" : " ") + arguments.back();
+  }
+  std::vector<const char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+  for (int round = 0; round < 2; ++round) {
+    host::set_program_arguments(static_cast<int>(argv.size()), argv.data());
+    EXPECT_EQ(posix().command_tail(), joined);
+  }
+  host::set_program_arguments(1, argv.data());
+}
+
+// The real wrappers' own failures: a pread of a descriptor opened for
+// writing only and an ftruncate of one opened for reading only fail at once
+// (EBADF, EINVAL), without a retry; the file stays as it was. A retry that
+// never ends is cut by the alarm and fails the test instead of hanging it.
+TEST(PosixHostFailures, ReadAtAndTruncateOfADescriptorOpenedTheWrongWayFail) {
+  const TempDir dir;
+  dir.write_file("file.prn", "0123456789");
+  const InProcessResult run = run_in_process(dir.path(), host::native_os(), [] {
+    ::alarm(5);
+    const int write_only = ::open("file.prn", O_WRONLY | O_CLOEXEC);
+    const int read_only = ::open("file.prn", O_RDONLY | O_CLOEXEC);
+    if (write_only < 0 || read_only < 0) ::_exit(10);
+    char bytes[4];
+    if (host::native_os().read_at(write_only, bytes, sizeof bytes, 0) != -1 || errno != EBADF) {
+      ::_exit(11);
+    }
+    if (host::native_os().truncate(read_only, 2) || (errno != EINVAL && errno != EBADF)) ::_exit(12);
+    ::_exit(0);
+  });
+  EXPECT_EQ(run.exit_status, 0);  // 142: the alarm ended an endless retry
+  EXPECT_EQ(dir.read_file("file.prn"), "0123456789");
 }
 
 // The fault layer that the program's tests rely on: the nth matching call
