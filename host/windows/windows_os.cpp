@@ -8,7 +8,10 @@
 //   stream the process does not have; one whose handle is no longer open
 //   keeps its value, and calls on it fail, as on a closed descriptor.
 // - Paths and environment entries are converted between the program's
-//   bytes (UTF-8) and UTF-16 in host/windows/wide_text.cpp and nowhere else.
+//   bytes (UTF-8) and UTF-16 in host/windows/wide_text.cpp and nowhere else;
+//   every path then takes the form host/windows/system_path.h gives it
+//   (names kept as written, device names opening the device), so every
+//   call that takes a path follows the same name rules.
 // - Bytes go to the standard streams by WriteFile as they are: nothing
 //   translates LF, and no code page is involved.
 // - A file with the read-only attribute is not writable.
@@ -21,10 +24,12 @@
 #include <atomic>
 #include <cstdint>
 #include <new>
+#include <string_view>
 
 #include "host/modern_machine.h"
 #include "host/os.h"
 #include "host/windows/command_line.h"
+#include "host/windows/system_path.h"
 #include "host/windows/wide_text.h"
 
 namespace brisol::host {
@@ -62,13 +67,22 @@ DWORD system_count(std::size_t count) {
   return static_cast<DWORD>(count < kLargest ? count : kLargest);
 }
 
-// `path` as the system's text, in a buffer of the caller (kPathCapacity
-// units; 64 KB, so it lives on the stack of the call and nothing is
-// allocated). A path that is not UTF-8 or too long names no file.
+// `path` as the system's path (host/windows/system_path.h), in a buffer of
+// the caller (kPathCapacity units; 64 KB, so it lives on the stack of the
+// call and nothing is allocated). A path that is not UTF-8 or too long
+// names no file.
 bool wide_path(const char* path, wchar_t* wide) {
-  if (windows::to_utf16(path, wide, kPathCapacity)) return true;
-  ::SetLastError(ERROR_FILENAME_EXCED_RANGE);
-  return false;
+  wchar_t given[kPathCapacity];
+  wchar_t current[kPathCapacity];
+  const DWORD current_length = ::GetCurrentDirectoryW(kPathCapacity, current);
+  if (current_length == 0 || current_length >= kPathCapacity ||
+      !windows::to_utf16(path, given, kPathCapacity) ||
+      !windows::system_path(given, std::wstring_view(current, current_length), wide,
+                            kPathCapacity)) {
+    ::SetLastError(ERROR_FILENAME_EXCED_RANGE);
+    return false;
+  }
+  return true;
 }
 
 std::uint64_t joined(DWORD high, DWORD low) {
