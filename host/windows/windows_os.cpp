@@ -29,6 +29,7 @@
 #include "host/modern_machine.h"
 #include "host/os.h"
 #include "host/windows/command_line.h"
+#include "host/windows/path_errors.h"
 #include "host/windows/system_path.h"
 #include "host/windows/wide_text.h"
 
@@ -301,8 +302,10 @@ class WindowsOs final : public ModernMachine {
       ::CloseHandle(handle);
       return known;
     }
-    // Some entries cannot be opened even so; their attributes still tell
-    // what they are.
+    // An entry in use or closed to the user still tells what it is by its
+    // attributes. Any other failure is nothing to look at: a dangling link
+    // among them, whose own attributes would make it a file.
+    if (!windows::is_there_but_refused(::GetLastError())) return false;
     const DWORD attributes = ::GetFileAttributesW(wide);
     if (attributes == INVALID_FILE_ATTRIBUTES) return false;
     status = status_from_attributes(attributes);
@@ -314,12 +317,8 @@ class WindowsOs final : public ModernMachine {
     if (!wide_path(path, wide)) return false;
     // GetFileAttributesW looks at a link itself, not at what it names.
     if (::GetFileAttributesW(wide) != INVALID_FILE_ATTRIBUTES) return true;
-    const DWORD error = ::GetLastError();
     // An entry that is in use or that the user may not look at exists.
-    return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND &&
-           error != ERROR_INVALID_NAME && error != ERROR_BAD_NETPATH &&
-           error != ERROR_BAD_NET_NAME && error != ERROR_INVALID_DRIVE &&
-           error != ERROR_NOT_READY && error != ERROR_FILENAME_EXCED_RANGE;
+    return !windows::names_nothing(::GetLastError());
   }
 
   bool descriptor_status(Descriptor descriptor, FileStatus& status) override {

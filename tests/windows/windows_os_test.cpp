@@ -252,6 +252,14 @@ TEST_F(WindowsOsTest, ADeviceNameInAnyFolderAndCaseIsTheDevice) {
   while (const char* name = os_.next_entry(listing)) names.insert(name);
   os_.close_directory(listing);
   EXPECT_EQ(names, (std::set<std::string>{".", ".."}));
+
+  // The console is a device, or nothing where the process has none (which
+  // the system still gives attributes of a file): never a file.
+  for (const wchar_t* name : {L"con.prn", L"CON"}) {
+    SCOPED_TRACE(utf8(name));
+    FileStatus status;
+    EXPECT_FALSE(os_.status(path(name).c_str(), status) && status.kind == FileKind::kRegular);
+  }
 }
 
 TEST_F(WindowsOsTest, PathsPastTheClassicLimitReachTheirFiles) {
