@@ -264,7 +264,9 @@ class WindowsOs final : public ModernMachine {
         ::WriteFile(handle_of(descriptor), buffer, system_count(count), &put, nullptr);
     ::LeaveCriticalSection(&write_lock);
     if (written == 0) return kWriteFailed;
-    return put;
+    // Only a pipe in the non-blocking mode (PIPE_NOWAIT) that has no room
+    // takes nothing and still succeeds.
+    return put == 0 && count != 0 ? kWriteWouldBlock : put;
   }
 
   std::int64_t seek(Descriptor descriptor, std::int64_t offset, SeekFrom from) override {
@@ -339,7 +341,21 @@ class WindowsOs final : public ModernMachine {
 
   // Handles the program opens are never in a non-blocking mode.
   bool make_blocking(Descriptor) override { return true; }
-  bool wait_until_writable(Descriptor) override { return true; }
+
+  // A pipe in the non-blocking mode gives no sign of when it has room
+  // again (and may take a write only whole), so it is put in the waiting
+  // mode, its read mode kept: the next write waits for the reader, as a
+  // blocking write does. The pipe stays so.
+  bool wait_until_writable(Descriptor descriptor) override {
+    if (is_none(descriptor)) return false;
+    DWORD state = 0;
+    if (::GetNamedPipeHandleStateW(handle_of(descriptor), &state, nullptr, nullptr, nullptr,
+                                   nullptr, 0) == 0) {
+      return false;
+    }
+    DWORD mode = (state & PIPE_READMODE_MESSAGE) | PIPE_WAIT;
+    return ::SetNamedPipeHandleState(handle_of(descriptor), &mode, nullptr, nullptr) != 0;
+  }
 
   Directory* open_directory(const char* path) override {
     wchar_t wide[kPathCapacity];

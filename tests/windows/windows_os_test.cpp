@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "host/os.h"
+#include "host/write_all.h"
 #include "host/windows/wide_text.h"
 
 namespace brisol::host {
@@ -387,6 +389,39 @@ TEST_F(WindowsOsTest, WritesGiveTheirBytesAsTheyAreAndFailWithoutReader) {
   ::CloseHandle(writer);
   EXPECT_EQ(os_.read(reinterpret_cast<Descriptor>(reader), got, sizeof got), 0);
   ::CloseHandle(reader);
+}
+
+// A pipe in the non-blocking mode (PIPE_NOWAIT, as a parent may leave a
+// standard output) takes nothing once full, and says so by a success with
+// no byte written: that is "would block", and write_all waits it out.
+TEST_F(WindowsOsTest, AFullNonBlockingPipeIsWaitedFor) {
+  HANDLE reader = nullptr;
+  HANDLE writer = nullptr;
+  ASSERT_TRUE(::CreatePipe(&reader, &writer, nullptr, 4096));
+  DWORD mode = PIPE_READMODE_BYTE | PIPE_NOWAIT;
+  ASSERT_TRUE(::SetNamedPipeHandleState(writer, &mode, nullptr, nullptr));
+  const Descriptor output = reinterpret_cast<Descriptor>(writer);
+  const std::string block(1 << 16, 'x');
+  std::size_t filled = 0;
+  std::int64_t put = 0;
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    put = os_.write(output, block.data(), block.size());
+    if (put <= 0) break;
+    filled += static_cast<std::size_t>(put);
+  }
+  EXPECT_EQ(put, kWriteWouldBlock);
+
+  std::size_t drained = 0;
+  std::thread drain([&] {
+    char buffer[4096];
+    DWORD got = 0;
+    while (::ReadFile(reader, buffer, sizeof buffer, &got, nullptr) != 0 && got != 0) drained += got;
+  });
+  EXPECT_EQ(write_all(output, block.data(), block.size()), block.size());
+  ::CloseHandle(writer);
+  drain.join();
+  ::CloseHandle(reader);
+  EXPECT_EQ(drained, filled + block.size());
 }
 
 TEST_F(WindowsOsTest, MemoryThatCannotBeHadIsRefused) {
