@@ -13,7 +13,11 @@
 //   (names kept as written, device names opening the device), so every
 //   call that takes a path follows the same name rules.
 // - Bytes go to the standard streams by WriteFile as they are: nothing
-//   translates LF, and no code page is involved.
+//   translates LF. A pipe or file keeps them so; a console shows them in
+//   its output code page.
+// - A pipe in the non-blocking mode (PIPE_NOWAIT) that is full takes
+//   nothing and still succeeds: "would block", waited out by putting the
+//   pipe in the waiting mode (wait_until_writable).
 // - A file with the read-only attribute is not writable.
 // - The command tail is the text after the program's name in the command
 //   line the system gives (GetCommandLineW), as a DOS command tail is.
