@@ -32,6 +32,25 @@ constexpr bool kSystemHasDrives = true;
 constexpr bool kSystemHasDrives = false;
 #endif
 
+// The separator the host's paths are built with: "\" on Windows, where a
+// verbatim root ("\\?\D:\deep") takes no other, "/" elsewhere.
+constexpr char kHostSeparator = kSystemHasDrives ? '\\' : '/';
+
+// Whether `c` ends a directory of the host's paths: on Windows "/" also
+// does, on POSIX "\" is a character of a name.
+bool ends_directory(char c) { return c == kHostSeparator || (kSystemHasDrives && c == '/'); }
+
+// Whether the environment entry `entry` is the variable `name` (upper
+// case, with its "="): the name matches in any letter case where the
+// system's environment names do (Windows), exactly elsewhere.
+bool is_variable(const char* entry, std::string_view name) {
+  for (const char c : name) {
+    const char given = *entry++;  // the entry's end matches no character of `name`
+    if ((kSystemHasDrives ? ascii_upper(given) : given) != c) return false;
+  }
+  return true;
+}
+
 // The directory that stands for drive `letter` (upper case): the value of
 // the first environment entry BRISOL_DRIVE_<letter> when it is not empty,
 // else "." for drive C where the system has no drives; an empty view when
@@ -40,7 +59,7 @@ std::string_view drive_root(char letter) {
   const char prefix[] = {'B', 'R', 'I', 'S', 'O', 'L', '_', 'D', 'R', 'I', 'V', 'E', '_', letter, '='};
   if (const char* const* entry = os().environment()) {
     for (; *entry != nullptr; ++entry) {
-      if (std::strncmp(*entry, prefix, sizeof prefix) != 0) continue;
+      if (!is_variable(*entry, std::string_view(prefix, sizeof prefix))) continue;
       const char* value = *entry + sizeof prefix;
       if (value[0] != '\0') return value;
       break;
@@ -50,10 +69,12 @@ std::string_view drive_root(char letter) {
   return {};
 }
 
-// Appends "/" and `name` to the directory in `path`; the "/" is left out
-// when the directory already ends in one.
+// Appends the separator and `name` to the directory in `path`; the
+// separator is left out when the directory already ends in one.
 void append_component(OsText& path, std::string_view name) {
-  if (path.length() == 0 || path.view().back() != '/') path.append("/");
+  if (path.length() == 0 || !ends_directory(path.view().back())) {
+    path.append(std::string_view(&kHostSeparator, 1));
+  }
   path.append(name);
 }
 
@@ -88,8 +109,8 @@ void append_name_on_disk(OsText& path, std::string_view component) {
 // characters: "./VELM/X" becomes "./VELM", "./VELM" becomes ".".
 void drop_last_component(OsText& path, std::size_t root_length) {
   std::size_t cut = path.length();
-  while (cut > root_length && path.view()[cut - 1] != '/') --cut;
-  if (cut > root_length) --cut;  // the "/" before the component
+  while (cut > root_length && path.view()[cut - 1] != kHostSeparator) --cut;
+  if (cut > root_length) --cut;  // the separator before the component
   path.cut(cut < root_length ? root_length : cut);
 }
 
@@ -107,7 +128,7 @@ HostPath::HostPath(std::string_view path) {
       return;
     }
   }
-  // Every component takes at most its own characters and one "/", and the
+  // Every component takes at most its own characters and one separator, and the
   // drive letter and colon give room for the first one.
   OsText text(root.size() + path.size() + 1);
   if (!text.ok()) return;

@@ -8,9 +8,16 @@
 //   stream the process does not have; one whose handle is no longer open
 //   keeps its value, and calls on it fail, as on a closed descriptor.
 // - Paths and environment entries are converted between the program's
-//   bytes (UTF-8) and UTF-16 in host/windows/wide_text.cpp and nowhere else.
+//   bytes (UTF-8) and UTF-16 in host/windows/wide_text.cpp and nowhere else;
+//   every path then takes the form host/windows/system_path.h gives it
+//   (names kept as written, device names opening the device), so every
+//   call that takes a path follows the same name rules.
 // - Bytes go to the standard streams by WriteFile as they are: nothing
-//   translates LF, and no code page is involved.
+//   translates LF. A pipe or file keeps them so; a console shows them in
+//   its output code page.
+// - A pipe in the non-blocking mode (PIPE_NOWAIT) that is full takes
+//   nothing and still succeeds: "would block", waited out by putting the
+//   pipe in the waiting mode (wait_until_writable).
 // - A file with the read-only attribute is not writable.
 // - The command tail is the text after the program's name in the command
 //   line the system gives (GetCommandLineW), as a DOS command tail is.
@@ -21,10 +28,13 @@
 #include <atomic>
 #include <cstdint>
 #include <new>
+#include <string_view>
 
 #include "host/modern_machine.h"
 #include "host/os.h"
 #include "host/windows/command_line.h"
+#include "host/windows/path_errors.h"
+#include "host/windows/system_path.h"
 #include "host/windows/wide_text.h"
 
 namespace brisol::host {
@@ -62,13 +72,22 @@ DWORD system_count(std::size_t count) {
   return static_cast<DWORD>(count < kLargest ? count : kLargest);
 }
 
-// `path` as the system's text, in a buffer of the caller (kPathCapacity
-// units; 64 KB, so it lives on the stack of the call and nothing is
-// allocated). A path that is not UTF-8 or too long names no file.
+// `path` as the system's path (host/windows/system_path.h), in a buffer of
+// the caller (kPathCapacity units; 64 KB, so it lives on the stack of the
+// call and nothing is allocated). A path that is not UTF-8 or too long
+// names no file.
 bool wide_path(const char* path, wchar_t* wide) {
-  if (windows::to_utf16(path, wide, kPathCapacity)) return true;
-  ::SetLastError(ERROR_FILENAME_EXCED_RANGE);
-  return false;
+  wchar_t given[kPathCapacity];
+  wchar_t current[kPathCapacity];
+  const DWORD current_length = ::GetCurrentDirectoryW(kPathCapacity, current);
+  if (current_length == 0 || current_length >= kPathCapacity ||
+      !windows::to_utf16(path, given, kPathCapacity) ||
+      !windows::system_path(given, std::wstring_view(current, current_length), wide,
+                            kPathCapacity)) {
+    ::SetLastError(ERROR_FILENAME_EXCED_RANGE);
+    return false;
+  }
+  return true;
 }
 
 std::uint64_t joined(DWORD high, DWORD low) {
@@ -254,7 +273,9 @@ class WindowsOs final : public ModernMachine {
         ::WriteFile(handle_of(descriptor), buffer, system_count(count), &put, nullptr);
     ::LeaveCriticalSection(&write_lock);
     if (written == 0) return kWriteFailed;
-    return put;
+    // Only a pipe in the non-blocking mode (PIPE_NOWAIT) that has no room
+    // takes nothing and still succeeds.
+    return put == 0 && count != 0 ? kWriteWouldBlock : put;
   }
 
   std::int64_t seek(Descriptor descriptor, std::int64_t offset, SeekFrom from) override {
@@ -292,8 +313,10 @@ class WindowsOs final : public ModernMachine {
       ::CloseHandle(handle);
       return known;
     }
-    // Some entries cannot be opened even so; their attributes still tell
-    // what they are.
+    // An entry in use or closed to the user still tells what it is by its
+    // attributes. Any other failure is nothing to look at: a dangling link
+    // among them, whose own attributes would make it a file.
+    if (!windows::is_there_but_refused(::GetLastError())) return false;
     const DWORD attributes = ::GetFileAttributesW(wide);
     if (attributes == INVALID_FILE_ATTRIBUTES) return false;
     status = status_from_attributes(attributes);
@@ -305,12 +328,8 @@ class WindowsOs final : public ModernMachine {
     if (!wide_path(path, wide)) return false;
     // GetFileAttributesW looks at a link itself, not at what it names.
     if (::GetFileAttributesW(wide) != INVALID_FILE_ATTRIBUTES) return true;
-    const DWORD error = ::GetLastError();
     // An entry that is in use or that the user may not look at exists.
-    return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND &&
-           error != ERROR_INVALID_NAME && error != ERROR_BAD_NETPATH &&
-           error != ERROR_BAD_NET_NAME && error != ERROR_INVALID_DRIVE &&
-           error != ERROR_NOT_READY && error != ERROR_FILENAME_EXCED_RANGE;
+    return !windows::names_nothing(::GetLastError());
   }
 
   bool descriptor_status(Descriptor descriptor, FileStatus& status) override {
@@ -331,7 +350,21 @@ class WindowsOs final : public ModernMachine {
 
   // Handles the program opens are never in a non-blocking mode.
   bool make_blocking(Descriptor) override { return true; }
-  bool wait_until_writable(Descriptor) override { return true; }
+
+  // A pipe in the non-blocking mode gives no sign of when it has room
+  // again (and may take a write only whole), so it is put in the waiting
+  // mode, its read mode kept: the next write waits for the reader, as a
+  // blocking write does. The pipe stays so.
+  bool wait_until_writable(Descriptor descriptor) override {
+    if (is_none(descriptor)) return false;
+    DWORD state = 0;
+    if (::GetNamedPipeHandleStateW(handle_of(descriptor), &state, nullptr, nullptr, nullptr,
+                                   nullptr, 0) == 0) {
+      return false;
+    }
+    DWORD mode = (state & PIPE_READMODE_MESSAGE) | PIPE_WAIT;
+    return ::SetNamedPipeHandleState(handle_of(descriptor), &mode, nullptr, nullptr) != 0;
+  }
 
   Directory* open_directory(const char* path) override {
     wchar_t wide[kPathCapacity];

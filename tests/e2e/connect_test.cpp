@@ -186,6 +186,12 @@ const MappingCase kMappingCases[] = {
      "",
      "drive/VELM/CALOUT.PRN",
      kOtherRecords},
+    {"parent directory after two components",
+     {{"VELM/CALTEST.PRN", kDefaultRecords}, {"data/may.prn", kOtherRecords}},
+     {"c:\\VELM\\CALTEST.PRN=C:\\DATA\\VELM\\X\\..\\..\\MAY.PRN"},
+     "",
+     "VELM/CALOUT.PRN",
+     kOtherRecords},
     {"path far longer than 64 characters",
      {{"VELM/CALTEST.PRN", kDefaultRecords},
       {kLongDirectory + "/" + kLongDirectory + "/" + kLongDirectory + "/" + kLongDirectory +

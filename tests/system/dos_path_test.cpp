@@ -115,6 +115,11 @@ TEST_F(DosPathTest, FindsComponentsWithoutRegardToCaseAndKeepsMissingOnesAsWritt
       {R"(c:\..\..\VELM\CALTEST.PRN)", "/VELM/CALTEST.PRN"},
       {R"(c:\VELM\..\..\..\DATA\MAY.PRN)", "/data/may.prn"},
       {R"(c:\nowhere\..\VELM\CALTEST.PRN)", "/VELM/CALTEST.PRN"},
+      // ".." after two or more components drops the last one only.
+      {R"(c:\VELM\X\..\CALTEST.PRN)", "/VELM/CALTEST.PRN"},
+      {R"(c:\data\VELM\X\..\..\MAY.PRN)", "/data/may.prn"},
+      {R"(c:\data\VELM\X\..\..\..\VELM\CALTEST.PRN)", "/VELM/CALTEST.PRN"},
+      {R"(c:\VELM\X\..)", "/VELM"},
       {"c:", ""},
       {R"(c:\)", ""},
       {R"(c:\VELM\..)", ""},

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/os.h"
@@ -78,6 +79,44 @@ TEST_F(WindowsDosPathTest, MappedDriveIsTheFolderAndItsNamesAreFound) {
   ASSERT_TRUE(created.ok());
   const std::string mapped = created.c_str();
   EXPECT_EQ(mapped.substr(mapped.size() - 10), "CALOUT.PRN");
+}
+
+// The folder's path is joined with "\\", the one separator a verbatim root
+// takes, and the drive's variable may be written in any letter case, as
+// every environment name on Windows.
+TEST_F(WindowsDosPathTest, MappedPathsAreJoinedWithBackslashesUnderAnyRootAndVariableCase) {
+  const std::string verbatim = "\\\\?\\" + folder_text_;
+  const struct {
+    std::string variable;
+    std::string root;
+  } drives[] = {
+      {"BRISOL_DRIVE_C=" + folder_text_, folder_text_},
+      {"brisol_drive_c=" + folder_text_, folder_text_},
+      {"Brisol_Drive_C=" + folder_text_ + "\\", folder_text_},
+      {"BRISOL_DRIVE_C=" + verbatim, verbatim},
+      {"BRISOL_DRIVE_C=" + verbatim + "\\", verbatim},
+  };
+  for (const auto& drive : drives) {
+    SCOPED_TRACE(drive.variable);
+    fault_os_.set_environment({drive.variable});
+    // The file system finds the names in any case itself, so they stay
+    // as written.
+    for (const auto& [path, below_root] :
+         {std::pair{"c:\\VELM\\CALTEST.PRN", "\\VELM\\CALTEST.PRN"},
+          std::pair{"c:/velm/x/../caltest.prn", "\\velm\\caltest.prn"},
+          std::pair{"C:\\Velm\\X\\Y\\..\\..\\CalTest.prn", "\\Velm\\CalTest.prn"}}) {
+      SCOPED_TRACE(path);
+      const HostPath host_path(path);
+      ASSERT_TRUE(host_path.ok());
+      EXPECT_EQ(std::string(host_path.c_str()), drive.root + below_root);
+      FileStatus status;
+      ASSERT_TRUE(native_os().status(host_path.c_str(), status));
+      EXPECT_EQ(status.kind, FileKind::kRegular);
+    }
+  }
+  // Only the drive's own name is its variable.
+  fault_os_.set_environment({"BRISOL_DRIVE_CC=" + folder_text_, "BRISOL_DRIVE=" + folder_text_});
+  EXPECT_STREQ(HostPath("c:\\VELM").c_str(), "c:\\VELM");
 }
 
 }  // namespace

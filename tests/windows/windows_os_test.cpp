@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "host/os.h"
+#include "host/write_all.h"
 #include "host/windows/wide_text.h"
 
 namespace brisol::host {
@@ -196,6 +198,97 @@ TEST_F(WindowsOsTest, StatusTellsKindAttributesAndIdentity) {
   for (Descriptor descriptor : {first, second, other, duplicate}) EXPECT_TRUE(os_.close(descriptor));
 }
 
+// The names of every path call: a trailing blank or dot is part of the
+// name, a device name opens the device, and no path is too long.
+TEST_F(WindowsOsTest, TrailingBlanksAndDotsArePartOfTheName) {
+  write_file(L"in.prn", "plain");
+  const HANDLE blank = ::CreateFileW((L"\\\\?\\" + wide_path(L"blank.prn ")).c_str(), GENERIC_WRITE,
+                                     0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(blank, INVALID_HANDLE_VALUE);
+  ::CloseHandle(blank);
+
+  FileStatus status;
+  for (const wchar_t* name : {L"in.prn ", L"in.prn.", L"in.prn. .", L"blank.prn", L"blank.prn."}) {
+    SCOPED_TRACE(utf8(name));
+    EXPECT_FALSE(os_.status(path(name).c_str(), status));
+    EXPECT_FALSE(os_.entry_exists(path(name).c_str()));
+    EXPECT_EQ(os_.open(path(name).c_str(), OpenMode::kReadOnly), kNoDescriptor);
+  }
+  EXPECT_TRUE(os_.status(path(L"blank.prn ").c_str(), status));
+  EXPECT_EQ(status.kind, FileKind::kRegular);
+  EXPECT_TRUE(os_.entry_exists(path(L"blank.prn ").c_str()));
+
+  // A created file is named as written, its folder listed by the same rule.
+  const Descriptor created = os_.open(path(L"out.prn.").c_str(), OpenMode::kCreateNew);
+  ASSERT_NE(created, kNoDescriptor);
+  EXPECT_TRUE(os_.close(created));
+  ASSERT_TRUE(::CreateDirectoryW((L"\\\\?\\" + wide_path(L"dir ")).c_str(), nullptr));
+  Directory* listing = os_.open_directory(path(L"dir ").c_str());
+  ASSERT_NE(listing, nullptr);
+  os_.close_directory(listing);
+  std::set<std::string> names;
+  listing = os_.open_directory(utf8(folder_).c_str());
+  ASSERT_NE(listing, nullptr);
+  while (const char* name = os_.next_entry(listing)) names.insert(name);
+  os_.close_directory(listing);
+  EXPECT_EQ(names, (std::set<std::string>{".", "..", "in.prn", "blank.prn ", "out.prn.", "dir "}));
+}
+
+TEST_F(WindowsOsTest, ADeviceNameInAnyFolderAndCaseIsTheDevice) {
+  for (const wchar_t* name : {L"nul", L"NUL.PRN", L"Nul .txt", L"nowhere\\nul"}) {
+    SCOPED_TRACE(utf8(name));
+    FileStatus status;
+    ASSERT_TRUE(os_.status(path(name).c_str(), status));
+    EXPECT_EQ(status.kind, FileKind::kOther);
+    // Creating it opens the device, which takes the bytes and keeps none.
+    const Descriptor device = os_.open(path(name).c_str(), OpenMode::kCreateNew);
+    ASSERT_NE(device, kNoDescriptor);
+    EXPECT_EQ(write(device, "gone"), 4);
+    EXPECT_TRUE(os_.descriptor_status(device, status));
+    EXPECT_EQ(status.kind, FileKind::kOther);
+    EXPECT_TRUE(os_.close(device));
+  }
+  Directory* listing = os_.open_directory(utf8(folder_).c_str());
+  ASSERT_NE(listing, nullptr);
+  std::set<std::string> names;
+  while (const char* name = os_.next_entry(listing)) names.insert(name);
+  os_.close_directory(listing);
+  EXPECT_EQ(names, (std::set<std::string>{".", ".."}));
+
+  // The console is a device, or nothing where the process has none (which
+  // the system still gives attributes of a file): never a file.
+  for (const wchar_t* name : {L"con.prn", L"CON"}) {
+    SCOPED_TRACE(utf8(name));
+    FileStatus status;
+    EXPECT_FALSE(os_.status(path(name).c_str(), status) && status.kind == FileKind::kRegular);
+  }
+}
+
+TEST_F(WindowsOsTest, PathsPastTheClassicLimitReachTheirFiles) {
+  std::wstring deep = L"";
+  for (int level = 0; level < 6; ++level) {
+    deep += (level == 0 ? L"" : L"\\") + std::wstring(60, static_cast<wchar_t>(L'a' + level));
+    ASSERT_TRUE(::CreateDirectoryW((L"\\\\?\\" + wide_path(deep)).c_str(), nullptr));
+  }
+  ASSERT_GT(wide_path(deep).size(), 300u);
+  const std::string file = path(deep + L"\\CALOUT.PRN");
+  const Descriptor created = os_.open(file.c_str(), OpenMode::kCreateNew);
+  ASSERT_NE(created, kNoDescriptor);
+  EXPECT_EQ(write(created, "deep"), 4);
+  EXPECT_TRUE(os_.close(created));
+  FileStatus status;
+  ASSERT_TRUE(os_.status(file.c_str(), status));
+  EXPECT_EQ(status.kind, FileKind::kRegular);
+  EXPECT_TRUE(os_.entry_exists(file.c_str()));
+  const Descriptor again = os_.open(file.c_str(), OpenMode::kReadWrite);
+  ASSERT_NE(again, kNoDescriptor);
+  EXPECT_EQ(read_all(again), "deep");
+  EXPECT_TRUE(os_.close(again));
+  Directory* listing = os_.open_directory(path(deep).c_str());
+  ASSERT_NE(listing, nullptr);
+  os_.close_directory(listing);
+}
+
 TEST_F(WindowsOsTest, NamesBeyondAsciiAreTheProgramsUtf8) {
   // "Ünï €😀.prn": two-, three- and four-byte forms.
   const std::wstring name = L"\u00DCn\u00EF \u20AC\U0001F600.prn";
@@ -296,6 +389,39 @@ TEST_F(WindowsOsTest, WritesGiveTheirBytesAsTheyAreAndFailWithoutReader) {
   ::CloseHandle(writer);
   EXPECT_EQ(os_.read(reinterpret_cast<Descriptor>(reader), got, sizeof got), 0);
   ::CloseHandle(reader);
+}
+
+// A pipe in the non-blocking mode (PIPE_NOWAIT, as a parent may leave a
+// standard output) takes nothing once full, and says so by a success with
+// no byte written: that is "would block", and write_all waits it out.
+TEST_F(WindowsOsTest, AFullNonBlockingPipeIsWaitedFor) {
+  HANDLE reader = nullptr;
+  HANDLE writer = nullptr;
+  ASSERT_TRUE(::CreatePipe(&reader, &writer, nullptr, 4096));
+  DWORD mode = PIPE_READMODE_BYTE | PIPE_NOWAIT;
+  ASSERT_TRUE(::SetNamedPipeHandleState(writer, &mode, nullptr, nullptr));
+  const Descriptor output = reinterpret_cast<Descriptor>(writer);
+  const std::string block(1 << 16, 'x');
+  std::size_t filled = 0;
+  std::int64_t put = 0;
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    put = os_.write(output, block.data(), block.size());
+    if (put <= 0) break;
+    filled += static_cast<std::size_t>(put);
+  }
+  EXPECT_EQ(put, kWriteWouldBlock);
+
+  std::size_t drained = 0;
+  std::thread drain([&] {
+    char buffer[4096];
+    DWORD got = 0;
+    while (::ReadFile(reader, buffer, sizeof buffer, &got, nullptr) != 0 && got != 0) drained += got;
+  });
+  EXPECT_EQ(write_all(output, block.data(), block.size()), block.size());
+  ::CloseHandle(writer);
+  drain.join();
+  ::CloseHandle(reader);
+  EXPECT_EQ(drained, filled + block.size());
 }
 
 TEST_F(WindowsOsTest, MemoryThatCannotBeHadIsRefused) {

@@ -1,0 +1,192 @@
+#include "host/windows/system_path.h"
+
+namespace brisol::host::windows {
+namespace {
+
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+bool is_separator(wchar_t c) { return c == L'\\' || c == L'/'; }
+
+wchar_t ascii_upper(wchar_t c) {
+  return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - L'a' + L'A') : c;
+}
+
+bool has_drive(std::wstring_view path) {
+  return path.size() >= 2 && ascii_upper(path[0]) >= L'A' && ascii_upper(path[0]) <= L'Z' &&
+         path[1] == L':';
+}
+
+bool starts_with(std::wstring_view text, std::wstring_view start) {
+  return text.substr(0, start.size()) == start;
+}
+
+// "\\?\...", "\\.\..." and the system's own "\??\...".
+bool is_system_form(std::wstring_view path) {
+  return starts_with(path, L"\\\\?\\") || starts_with(path, L"\\\\.\\") ||
+         starts_with(path, L"\\??\\");
+}
+
+// "\\server\share\...", with either separator.
+bool is_network_path(std::wstring_view path) {
+  return path.size() >= 2 && is_separator(path[0]) && is_separator(path[1]);
+}
+
+// A text of at most `capacity` units, its 0 included, being written to
+// `out`; once something did not fit, it stays refused.
+class Text {
+ public:
+  Text(wchar_t* out, std::size_t capacity) : out_(out), capacity_(capacity) {}
+
+  void append(std::wstring_view text) {
+    if (!fits_ || text.size() >= capacity_ - length_) {
+      fits_ = false;
+      return;
+    }
+    for (const wchar_t c : text) out_[length_++] = c;
+  }
+  void cut(std::size_t length) { length_ = length; }
+  std::size_t length() const { return length_; }
+  wchar_t at(std::size_t index) const { return out_[index]; }
+  bool finish() {
+    if (!fits_) return false;
+    out_[length_] = 0;
+    return true;
+  }
+
+ private:
+  wchar_t* out_;
+  std::size_t capacity_;
+  std::size_t length_ = 0;
+  bool fits_ = true;
+};
+
+// The component of `path` that starts at `begin`, up to the next separator.
+std::wstring_view component_at(std::wstring_view path, std::size_t begin) {
+  std::size_t end = begin;
+  while (end < path.size() && !is_separator(path[end])) ++end;
+  return path.substr(begin, end - begin);
+}
+
+// Writes the verbatim root of the full path `full` ("\\?\C:",
+// "\\?\UNC\server\share") and returns the number of units of `full` it
+// stands for; kNone when `full` is not a full path.
+std::size_t write_root(std::wstring_view full, Text& text) {
+  std::wstring_view rest;
+  if (starts_with(full, L"\\\\?\\UNC\\")) {
+    rest = full.substr(8);
+  } else if (starts_with(full, L"\\\\?\\")) {
+    const std::wstring_view volume = component_at(full, 4);
+    text.append(full.substr(0, 4 + volume.size()));
+    return 4 + volume.size();
+  } else if (is_network_path(full)) {
+    rest = full.substr(2);
+  } else if (has_drive(full)) {
+    text.append(L"\\\\?\\");
+    text.append(full.substr(0, 2));
+    return 2;
+  } else {
+    return kNone;
+  }
+  // \\server\share: both names are the root.
+  const std::wstring_view server = component_at(rest, 0);
+  text.append(L"\\\\?\\UNC\\");
+  text.append(server);
+  std::size_t used = full.size() - rest.size() + server.size();
+  if (used < full.size()) {
+    const std::wstring_view share = component_at(full, used + 1);
+    text.append(L"\\");
+    text.append(share);
+    used += 1 + share.size();
+  }
+  return used;
+}
+
+// Appends the components of `components` to the path in `text`, one "\"
+// before each; "" and "." are dropped, ".." drops the last component
+// written but never the first `root_length` units.
+void append_components(std::wstring_view components, std::size_t root_length, Text& text) {
+  std::size_t begin = 0;
+  while (begin < components.size()) {
+    const std::wstring_view component = component_at(components, begin);
+    begin += component.size() + 1;
+    if (component.empty() || component == L".") continue;
+    if (component == L"..") {
+      std::size_t cut = text.length();
+      while (cut > root_length && text.at(cut - 1) != L'\\') --cut;
+      if (cut > root_length) --cut;
+      text.cut(cut);
+      continue;
+    }
+    text.append(L"\\");
+    text.append(component);
+  }
+}
+
+}  // namespace
+
+std::size_t device_name_length(std::wstring_view component) {
+  std::size_t end = 0;
+  while (end < component.size() && component[end] != L'.' && component[end] != L':') ++end;
+  while (end > 0 && component[end - 1] == L' ') --end;
+  if (end != 3 && end != 4) return 0;
+  wchar_t upper[4] = {};
+  for (std::size_t i = 0; i < end; ++i) upper[i] = ascii_upper(component[i]);
+  const std::wstring_view name(upper, end);
+  if (end == 3) return name == L"NUL" || name == L"CON" || name == L"PRN" || name == L"AUX" ? 3 : 0;
+  const std::wstring_view kind = name.substr(0, 3);
+  return (kind == L"COM" || kind == L"LPT") && upper[3] >= L'1' && upper[3] <= L'9' ? 4 : 0;
+}
+
+bool system_path(std::wstring_view path, std::wstring_view current, wchar_t* out,
+                 std::size_t capacity) {
+  Text text(out, capacity);
+  if (path.empty()) return false;
+  if (is_system_form(path)) {
+    text.append(path);
+    return text.finish();
+  }
+
+  std::size_t last = path.size();
+  while (last > 0 && !is_separator(path[last - 1])) --last;
+  if (last == 0 && has_drive(path)) last = 2;
+  const std::size_t device = is_network_path(path) ? 0 : device_name_length(path.substr(last));
+  if (device != 0) {
+    text.append(L"\\\\.\\");
+    for (std::size_t i = 0; i < device; ++i) {
+      const wchar_t upper = ascii_upper(path[last + i]);
+      text.append(std::wstring_view(&upper, 1));
+    }
+    return text.finish();
+  }
+
+  std::size_t root_length = 0;
+  std::wstring_view components = path;
+  if (is_network_path(path) || (has_drive(path) && path.size() > 2 && is_separator(path[2]))) {
+    components = path.substr(write_root(path, text));
+    root_length = text.length();
+  } else {
+    // Relative to the current directory, to the root of its drive ("\x"),
+    // or to drive X ("X:x": its current directory when it is the current
+    // drive, else its root).
+    const std::size_t used = write_root(current, text);
+    if (used == kNone) return false;
+    root_length = text.length();
+    const bool same_drive = has_drive(path) && root_length >= 2 &&
+                            ascii_upper(text.at(root_length - 2)) == ascii_upper(path[0]) &&
+                            text.at(root_length - 1) == L':';
+    if (has_drive(path) && !same_drive) {
+      text.cut(0);
+      text.append(L"\\\\?\\");
+      text.append(path.substr(0, 2));
+      root_length = text.length();
+    } else if (has_drive(path) || !is_separator(path[0])) {
+      append_components(current.substr(used), root_length, text);
+    }
+    if (has_drive(path)) components = path.substr(2);
+  }
+  append_components(components, root_length, text);
+  if (text.length() == root_length) text.append(L"\\");
+  return text.finish();
+}
+
+}  // namespace brisol::host::windows
