@@ -18,7 +18,7 @@
 #include <cstdint>
 
 #include "host/os.h"
-#include "host/usual_and_rare_paths.h"
+#include "common/usual_and_rare_paths.h"
 
 namespace brisol::host {
 

@@ -15,7 +15,7 @@
 
 #include "host/open_files.h"
 #include "host/os.h"
-#include "host/usual_and_rare_paths.h"
+#include "common/usual_and_rare_paths.h"
 #include "host/write_all.h"
 
 namespace brisol::host {

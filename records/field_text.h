@@ -9,7 +9,7 @@
 // An editor that a write statement calls with its field's width as a
 // constant is part of its caller (BRISOL_USUAL_PATH), so that the compiler
 // fits it to that width.
-#include "host/usual_and_rare_paths.h"
+#include "common/usual_and_rare_paths.h"
 
 namespace brisol::records::detail {
 

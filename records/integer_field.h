@@ -121,7 +121,7 @@ inline std::int32_t leading_blanks_of_eight(const char* text) {
 //     carries into a neighbour, 99, 9999 and 99999999 fitting their 8, 16
 //     and 32 bits.
 // "    1900" becomes "00001900": pairs 0, 0, 19, 0; fours 0, 1900; 1900.
-inline bool read_plain_eight(const char* text, std::uint32_t& value) {
+BRISOL_USUAL_PATH bool read_plain_eight(const char* text, std::uint32_t& value) {
   const std::uint64_t word = eight_characters(text);
   const std::uint64_t other = word ^ 0x2020202020202020u;
   const std::uint64_t digits = (word | ((other - 1) & 0x1010101010101010u)) ^ 0x3030303030303030u;

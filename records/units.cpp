@@ -129,6 +129,12 @@ void connect(std::int32_t number, std::string_view file_name, std::string_view s
   unit->opened = true;
 }
 
+void connect_statement(runtime::StatementNumber statement, std::int32_t unit,
+                       std::string_view file_name, std::string_view status, std::string_view form) {
+  runtime::begin_statement(statement);
+  connect(unit, file_name, status, form);
+}
+
 HandleSlot& opened_slot(Unit& unit) {
   if (unit.opened) return *runtime::find_slot(unit.number);
   char* path = copy_text(substituted_path(unit));
