@@ -17,8 +17,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "host/os.h"
 #include "common/usual_and_rare_paths.h"
+#include "host/os.h"
 
 namespace brisol::host {
 

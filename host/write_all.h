@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "host/os.h"
 #include "common/usual_and_rare_paths.h"
+#include "host/os.h"
 
 namespace brisol::host {
 
