@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "runtime/ascii.h"
+#include "common/ascii.h"
 #include "runtime/console_line.h"
 #include "runtime/error_report.h"
 #include "runtime/name_substitution.h"
@@ -24,7 +24,7 @@ bool is_keyword(std::string_view text, std::string_view keyword) {
   text = without_trailing_blanks(text);
   if (text.size() != keyword.size()) return false;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (runtime::ascii_upper(text[i]) != keyword[i]) return false;
+    if (ascii_upper(text[i]) != keyword[i]) return false;
   }
   return true;
 }
