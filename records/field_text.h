@@ -96,8 +96,7 @@ BRISOL_USUAL_PATH void put_leading_pair(std::uint32_t pair, char* at, bool negat
 // is blank anyway: 1900 is "19" "00", 2451559 is " 2" "45" "15" "59", 7 is
 // " 7" and 0 is " 0". So the caller must leave room for an even number of
 // columns and the sign: 9 before `end` for any v, or 2 × the pairs of the
-// largest v it passes and one more. The divisions by 100 and 10000 are by
-// constants, which compilers turn into multiplications.
+// largest v it passes and one more.
 BRISOL_USUAL_PATH void put_blank_led_digits(std::uint32_t v, char* end, bool negative) {
   if (v < 10'000) {
     if (v < 100) {
