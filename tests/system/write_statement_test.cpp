@@ -59,8 +59,10 @@ TEST(WriteStatements, EachRecordHoldsItsOwnItemsWhateverTheRecordBeforeLeft) {
     write(36, -1, a);
     write(37, 13, a);
     write(37, 13, b);
-    // Three items end with the skip before FRACYR: 30 columns, its CR LF
-    // over FRACYR's first columns.
+    write(37, 13, c);
+    // Three of the same items end with the skip before FRACYR: 30 columns,
+    // the CR LF after them over FRACYR's first columns, which the next
+    // record must not keep.
     records::write_statement<kResult>(37, 13, c.month, c.year, c.jdmid);
     write(37, 13, c);
     write(37, 13, a);
@@ -72,9 +74,30 @@ TEST(WriteStatements, EachRecordHoldsItsOwnItemsWhateverTheRecordBeforeLeft) {
   ASSERT_EQ(run.exit_status, 0) << run.error_output;
   EXPECT_EQ(run.console_output, "\r\n" + text(a).substr(1) + "\r\n" + text(a).substr(1));
   const std::string c_short = text(c).substr(0, 30);
-  EXPECT_EQ(dir.read_file("out.prn"), text(a) + "\r\n" + text(b) + "\r\n" + c_short + "\r\n" +
-                                          text(c) + "\r\n" + text(a) + "\r\n" + "  5  66\r\n" +
-                                          text(a) + "\r\n");
+  EXPECT_EQ(dir.read_file("out.prn"), text(a) + "\r\n" + text(b) + "\r\n" + text(c) + "\r\n" +
+                                          c_short + "\r\n" + text(c) + "\r\n" + text(a) + "\r\n" +
+                                          "  5  66\r\n" + text(a) + "\r\n");
+}
+
+// A record read into the record buffer (a short file is read there, not in
+// the read cache) overwrites the fields a write left, so the same items
+// written again after it are edited again.
+TEST(WriteStatements, EditTheirFieldsAgainAfterARecordReadIntoTheBuffer) {
+  TempDir dir;
+  dir.write_file("in.prn", "  7  88\r\n");
+  const InProcessResult run = run_in_process(dir.path(), host::native_os(), [] {
+    runtime::start_of_run();
+    records::connect_statement(17, 12, "in.prn", "OLD", "FORMATTED");
+    records::connect_statement(19, 13, "out.prn", "NEW", "FORMATTED");
+    records::write_statement<kShort>(37, 13, std::int32_t{5}, std::int32_t{66});
+    std::int32_t first = 0;
+    std::int32_t second = 0;
+    records::read_statement<kShort>(25, 12, first, second);
+    records::write_statement<kShort>(37, 13, std::int32_t{5}, std::int32_t{66});
+    records::write_statement<kShort>(37, 13, first, second);
+  });
+  ASSERT_EQ(run.exit_status, 0) << run.error_output;
+  EXPECT_EQ(dir.read_file("out.prn"), "  5  66\r\n  5  66\r\n  7  88\r\n");
 }
 
 // A skip is not held to the record size, so a layout could reach any
@@ -117,18 +140,17 @@ TEST(WriteStatements, HoldEachFieldToTheRecordSizeAndDropItemsWithoutAField) {
                                       std::int32_t{2451559});
   });
   EXPECT_EQ(run.exit_status, 255);
-  EXPECT_NE(run.error_output.find("Error at line 37"), std::string::npos) << run.error_output;
-  EXPECT_NE(run.error_output.find("2532"), std::string::npos) << run.error_output;
+  EXPECT_EQ(run.error_output, "\r\nError at line 37 in BRISOL    Error number 2532\r\n");
   EXPECT_EQ(dir.read_file("out.prn"),
             "  5  66\r\n" + integer_field_text(1, 9) + ' ' + integer_field_text(2000, 9) + " \r\n");
 }
 
-// Items beyond the last field of a read layout keep their values; the
-// fields of a record shorter than their reach read its missing columns as
-// blanks.
+// Items beyond the last field of a read layout keep their values; a record
+// that ends within a field reads its missing columns as blanks: " -4  3"
+// gives the I2 in columns 6 and 7 "3 ", which is 3.
 TEST(ReadStatements, ReadOnlyTheFieldsOfTheLayout) {
   TempDir dir;
-  dir.write_file("in.prn", "  5  66\r\n -4\r\n");
+  dir.write_file("in.prn", "  5  66\r\n -4  3\r\n");
   const InProcessResult run = run_in_process(dir.path(), host::native_os(), [] {
     runtime::start_of_run();
     records::connect_statement(17, 12, "in.prn", "OLD", "FORMATTED");
@@ -142,7 +164,7 @@ TEST(ReadStatements, ReadOnlyTheFieldsOfTheLayout) {
     std::fflush(stdout);
   });
   ASSERT_EQ(run.exit_status, 0) << run.error_output;
-  EXPECT_EQ(run.console_output, "5 66 3\n-4 0\n");
+  EXPECT_EQ(run.console_output, "5 66 3\n-4 3\n");
 }
 
 TEST(CompiledLayout, HoldsTheFieldsAndSkipsTheScannerFinds) {
