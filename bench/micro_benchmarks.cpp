@@ -24,7 +24,7 @@
 #include "records/integer_field.h"
 #include "records/real_field.h"
 #include "records/read_statement.h"
-#include "records/transfer.h"
+#include "records/units.h"
 #include "records/write_statement.h"
 #include "runtime/start_of_run.h"
 #include "runtime/unit_table.h"

@@ -5,7 +5,7 @@
 #include "driver/juldate.h"
 #include "driver/year_values.h"
 #include "records/read_statement.h"
-#include "records/transfer.h"
+#include "records/units.h"
 #include "records/write_statement.h"
 #include "runtime/start_of_run.h"
 #include "runtime/stop_with_text.h"

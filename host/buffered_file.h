@@ -17,8 +17,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/usual_and_rare_paths.h"
 #include "host/os.h"
-#include "host/usual_and_rare_paths.h"
 
 namespace brisol::host {
 

@@ -13,9 +13,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "common/usual_and_rare_paths.h"
 #include "host/open_files.h"
 #include "host/os.h"
-#include "host/usual_and_rare_paths.h"
 #include "host/write_all.h"
 
 namespace brisol::host {
@@ -121,27 +121,70 @@ class Host {
 // The calls of every record, inline; their rare ways are out of line in
 // files.cpp, buffered_file.cpp and write_all.cpp.
 
-// A write to a file goes to its buffered file; a write to a standard stream
-// is write_all() to its descriptor, whose usual way is inline too. The
-// file is looked for first: no standard stream has an entry.
-BRISOL_USUAL_PATH std::int64_t Host::write(Handle handle, const void* buffer, std::size_t count) {
-  if (OpenFile* entry = open_files().find(handle)) return entry->file->write(buffer, count);
-  if (!is_standard_handle(handle)) return -1;
-  const std::size_t written =
-      write_all(detail::standard_descriptors[static_cast<std::size_t>(handle)], buffer, count);
-  return written == 0 && count > 0 ? -1 : static_cast<std::int64_t>(written);
+namespace detail {
+
+// A standard stream as the target of a write: every byte through
+// write_all(), -1 when none was written.
+struct StandardStreamOutput {
+  Descriptor descriptor;
+  BRISOL_USUAL_PATH std::int64_t write(const void* buffer, std::size_t count) const {
+    const std::size_t written = write_all(descriptor, buffer, count);
+    return written == 0 && count > 0 ? -1 : static_cast<std::int64_t>(written);
+  }
+};
+
+// A handle that names nothing: every write fails.
+struct NoOutput {
+  std::int64_t write(const void*, std::size_t) const { return -1; }
+};
+
+// Calls `use` with where the writes of `handle` go: the descriptor of a
+// standard stream, the buffered file of an open file, or nothing. A
+// standard stream is told by its handle alone, and has no entry among the
+// files.
+template <typename Use>
+BRISOL_USUAL_PATH auto with_output(Handle handle, Use use) {
+  if (is_standard_handle(handle)) {
+    return use(StandardStreamOutput{standard_descriptors[static_cast<std::size_t>(handle)]});
+  }
+  if (OpenFile* entry = open_files().find(handle)) return use(*entry->file);
+  return use(NoOutput{});
 }
 
-// A standard stream's descriptor is looked up once for both writes.
+// One write to an output.
+struct WriteOnce {
+  const void* buffer;
+  std::size_t count;
+  template <typename Output>
+  BRISOL_USUAL_PATH std::int64_t operator()(Output&& output) const {
+    return output.write(buffer, count);
+  }
+};
+
+// Two writes in turn to an output, the second once the first is whole: how
+// many of them were written whole.
+struct WriteInTurn {
+  const void* first;
+  std::size_t first_count;
+  const void* second;
+  std::size_t second_count;
+  template <typename Output>
+  BRISOL_USUAL_PATH int operator()(Output&& output) const {
+    if (output.write(first, first_count) != static_cast<std::int64_t>(first_count)) return 0;
+    return output.write(second, second_count) == static_cast<std::int64_t>(second_count) ? 2 : 1;
+  }
+};
+
+}  // namespace detail
+
+BRISOL_USUAL_PATH std::int64_t Host::write(Handle handle, const void* buffer, std::size_t count) {
+  return detail::with_output(handle, detail::WriteOnce{buffer, count});
+}
+
+// The output is found once for both writes.
 BRISOL_USUAL_PATH int Host::write_in_turn(Handle handle, const void* first, std::size_t first_count,
                                           const void* second, std::size_t second_count) {
-  if (is_standard_handle(handle)) {
-    const Descriptor descriptor = detail::standard_descriptors[static_cast<std::size_t>(handle)];
-    if (write_all(descriptor, first, first_count) != first_count) return 0;
-    return write_all(descriptor, second, second_count) == second_count ? 2 : 1;
-  }
-  if (write(handle, first, first_count) != static_cast<std::int64_t>(first_count)) return 0;
-  return write(handle, second, second_count) == static_cast<std::int64_t>(second_count) ? 2 : 1;
+  return detail::with_output(handle, detail::WriteInTurn{first, first_count, second, second_count});
 }
 
 inline const char* Host::cached_bytes(Handle handle, std::size_t count) {

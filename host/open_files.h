@@ -39,7 +39,7 @@ class OpenFiles {
     return &slots_[index];
   }
   // The file of `handle`, which the program has open (find() has just
-  // found it, from the same index: the compiler can take it from there).
+  // found it, at the same index).
   BufferedFile& file_of(Handle handle) { return *slots_[index_of(handle)].file; }
   // A free slot for a new, open entry and the handle that names it;
   // kNoHandle when there is no memory for a larger table.

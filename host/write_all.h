@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/usual_and_rare_paths.h"
 #include "host/os.h"
-#include "host/usual_and_rare_paths.h"
 
 namespace brisol::host {
 
@@ -23,7 +23,7 @@ namespace brisol::host {
 BRISOL_RARE_PATH std::size_t write_rest(Descriptor descriptor, const void* bytes, std::size_t count,
                                         std::int64_t put);
 
-inline std::size_t write_all(Descriptor descriptor, const void* bytes, std::size_t count) {
+BRISOL_USUAL_PATH std::size_t write_all(Descriptor descriptor, const void* bytes, std::size_t count) {
   if (count == 0) return 0;
   const std::int64_t put = os().write(descriptor, bytes, count);
   if (put == static_cast<std::int64_t>(count)) return count;

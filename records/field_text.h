@@ -6,10 +6,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/decimal_digits.h"
 // An editor that a write statement calls with its field's width as a
 // constant is part of its caller (BRISOL_USUAL_PATH), so that the compiler
 // fits it to that width.
-#include "host/usual_and_rare_paths.h"
+#include "common/usual_and_rare_paths.h"
 
 namespace brisol::records::detail {
 
@@ -72,20 +73,6 @@ inline std::int32_t decimal_length(std::uint64_t v) {
   return t + (v < kPowersOfTen[t] ? 0 : 1);
 }
 
-// "00" to "99", two digits per division by 100; then " 0" to " 9" and
-// "10" to "99" again: a number below 100 in two columns, a blank before a
-// single digit. One array, so that an editor reaches both halves from one
-// address.
-inline constexpr char kPairTexts[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899"
-    " 0 1 2 3 4 5 6 7 8 910111213141516171819202122232425262728293031323334353637383940"
-    "41424344454647484950515253545556575859606162636465666768697071727374757677787980"
-    "81828384858687888990919293949596979899";
-inline constexpr const char* kDigitPairs = kPairTexts;
-inline constexpr const char* kBlankLedPairs = kPairTexts + 200;
-
 // Two digits of `pair` (below 100) at `at`, a leading zero kept.
 BRISOL_USUAL_PATH void put_pair(std::uint32_t pair, char* at) {
   std::memcpy(at, kDigitPairs + static_cast<std::size_t>(pair) * 2, 2);
@@ -109,8 +96,7 @@ BRISOL_USUAL_PATH void put_leading_pair(std::uint32_t pair, char* at, bool negat
 // is blank anyway: 1900 is "19" "00", 2451559 is " 2" "45" "15" "59", 7 is
 // " 7" and 0 is " 0". So the caller must leave room for an even number of
 // columns and the sign: 9 before `end` for any v, or 2 × the pairs of the
-// largest v it passes and one more. The divisions by 100 and 10000 are by
-// constants, which compilers turn into multiplications.
+// largest v it passes and one more.
 BRISOL_USUAL_PATH void put_blank_led_digits(std::uint32_t v, char* end, bool negative) {
   if (v < 10'000) {
     if (v < 100) {
@@ -134,26 +120,6 @@ BRISOL_USUAL_PATH void put_blank_led_digits(std::uint32_t v, char* end, bool neg
   const std::uint32_t high_high = high / 100;
   put_pair(high - high_high * 100, end - 6);
   put_leading_pair(high_high, end - 8, negative);
-}
-
-// Writes the decimal digits of v so that the last one lands just before
-// `end`; returns where the first one went. 0 gives "0". The divisions are by
-// the constants 100 and 10, which every compiler turns into multiplications.
-template <typename Unsigned>
-BRISOL_USUAL_PATH char* put_digits(Unsigned v, char* end) {
-  while (v >= 100) {
-    const auto pair = static_cast<std::size_t>(v % 100) * 2;
-    v /= 100;
-    end -= 2;
-    std::memcpy(end, kDigitPairs + pair, 2);
-  }
-  if (v >= 10) {
-    end -= 2;
-    std::memcpy(end, kDigitPairs + static_cast<std::size_t>(v) * 2, 2);
-  } else {
-    *--end = static_cast<char>('0' + static_cast<int>(v));
-  }
-  return end;
 }
 
 }  // namespace brisol::records::detail

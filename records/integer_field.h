@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/ascii.h"
 #include "records/field_text.h"
-#include "runtime/ascii.h"
 #include "runtime/error_numbers.h"
 
 namespace brisol::records {
@@ -28,10 +28,6 @@ BRISOL_USUAL_PATH runtime::error::Number read_integer_field(const char* field, s
 BRISOL_USUAL_PATH void write_integer_field(char* field, std::int32_t width, std::int32_t value);
 
 namespace detail {
-
-inline std::uint32_t magnitude_of(std::int32_t value) {
-  return value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
-}
 
 // Any value in any width. The digits go straight into the field from its
 // last column leftwards, after the field has been blanked; "-" comes just
@@ -60,7 +56,7 @@ BRISOL_USUAL_PATH void write_any_integer_field(char* field, std::int32_t width,
 // " 2" "45" "15" "59" in the last 8 columns and "-" over the blank before
 // the 2: " -2451559".
 BRISOL_USUAL_PATH void write_integer_field(char* field, std::int32_t width, std::int32_t value) {
-  const std::uint32_t magnitude = detail::magnitude_of(value);
+  const std::uint32_t magnitude = magnitude_of(value);
   if (width >= 9 && magnitude < 100'000'000) {
     detail::fill(field, width, ' ');
     detail::put_blank_led_digits(magnitude, field + width, value < 0);
@@ -121,7 +117,7 @@ inline std::int32_t leading_blanks_of_eight(const char* text) {
 //     carries into a neighbour, 99, 9999 and 99999999 fitting their 8, 16
 //     and 32 bits.
 // "    1900" becomes "00001900": pairs 0, 0, 19, 0; fours 0, 1900; 1900.
-inline bool read_plain_eight(const char* text, std::uint32_t& value) {
+BRISOL_USUAL_PATH bool read_plain_eight(const char* text, std::uint32_t& value) {
   const std::uint64_t word = eight_characters(text);
   const std::uint64_t other = word ^ 0x2020202020202020u;
   const std::uint64_t digits = (word | ((other - 1) & 0x1010101010101010u)) ^ 0x3030303030303030u;
@@ -182,8 +178,8 @@ BRISOL_USUAL_PATH runtime::error::Number read_any_integer_field(const char* fiel
     // The sign needs a digit right after it, inside the field: "   -  5"
     // is a fault, not -5.
     if (column == width) return runtime::error::kSignAtFieldEnd;
-    if (!runtime::is_digit(field[column])) return runtime::error::kBadIntegerCharacter;
-  } else if (!runtime::is_digit(field[column])) {
+    if (!is_digit(field[column])) return runtime::error::kBadIntegerCharacter;
+  } else if (!is_digit(field[column])) {
     return runtime::error::kBadIntegerCharacter;
   }
 

@@ -62,6 +62,10 @@ class LayoutScanner {
   constexpr std::int32_t current_column() const { return current_column_; }
   // The record length of a written record.
   constexpr std::int32_t record_length() const { return high_water_column_ - 1; }
+  // After kEnd: whether the scan ended at the ")" that closes the whole
+  // text, with nothing after it, rather than at something it cannot follow
+  // (or a group nested deeper than it keeps).
+  constexpr bool ended_at_close() const { return depth_ == 0 && position_ == text_.size(); }
 
  private:
   static constexpr int kMaxDepth = 8;
@@ -181,8 +185,9 @@ class CompiledLayout {
  public:
   static constexpr int kMaxFields = 16;
 
-  // A text with more fields than kMaxFields is not a constant expression,
-  // so it cannot be compiled by mistake.
+  // A text with more fields than kMaxFields, or one that the scanner cannot
+  // follow to its closing ")", is not a constant expression, so it cannot
+  // be compiled by mistake.
   consteval explicit CompiledLayout(std::string_view text) {
     LayoutScanner scanner;
     scanner.start(text);
@@ -190,7 +195,10 @@ class CompiledLayout {
     std::int32_t reach = 0;
     for (;;) {
       const LayoutScanner::Step step = scanner.next();
-      if (step == LayoutScanner::Step::kEnd) break;
+      if (step == LayoutScanner::Step::kEnd) {
+        if (!scanner.ended_at_close()) throw "layout text the scanner cannot follow";
+        break;
+      }
       if (step == LayoutScanner::Step::kSkip) {
         if (pending.count == 0) pending.first_column = scanner.skip().first_column;
         pending.count += scanner.skip().count;

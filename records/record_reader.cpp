@@ -86,7 +86,7 @@ error::Number read_record(host::Handle handle, char* buffer, std::uint32_t size,
       host.skip_cached(handle, runtime::kLookAheadBytes);  // as the read would have moved
       return error::kEndOfFile;
     }
-    const std::size_t cr = detail::first_line_end<runtime::kLookAheadBytes>(ahead);
+    const std::size_t cr = detail::first_line_end(ahead, runtime::kLookAheadBytes);
     if (cr != detail::kNoLineEnd) {
       host.skip_cached(handle, cr + 2);
       record = ahead;
@@ -105,14 +105,12 @@ error::Number read_record(host::Handle handle, char* buffer, std::uint32_t size,
   if (got < 0) return error::kReadFailed;
   const auto n = static_cast<std::size_t>(got);
   if (n == 0 || buffer[0] == kCtrlZ) return error::kEndOfFile;
-  for (std::size_t i = 0; i + 1 < n; ++i) {
-    if (buffer[i] == kCarriageReturn && buffer[i + 1] == kLineFeed) {
-      if (host.seek(handle, start + static_cast<std::int64_t>(i) + 2, host::Whence::kStart) < 0) {
-        return error::kReadFailed;
-      }
-      length = i;
-      return error::kNone;
+  if (const std::size_t cr = detail::first_line_end(buffer, n); cr != detail::kNoLineEnd) {
+    if (host.seek(handle, start + static_cast<std::int64_t>(cr) + 2, host::Whence::kStart) < 0) {
+      return error::kReadFailed;
     }
+    length = cr;
+    return error::kNone;
   }
   if (n < runtime::kLookAheadBytes) return error::kRecordNotEnded;
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "common/usual_and_rare_paths.h"
 #include "host/host.h"
-#include "host/usual_and_rare_paths.h"
 #include "records/units.h"
 #include "runtime/console_line.h"
 #include "runtime/error_numbers.h"
@@ -46,13 +46,11 @@ BRISOL_RARE_PATH void cut_back_to_whole_records(HandleSlot& slot);
 
 }  // namespace detail
 
-// Writes the `length` characters at `record` through `slot`. The buffer has
-// room for CR LF after them. Returns error::kNone or the error number of the
-// fault. A file keeps only whole records: a failed write is cut back.
-//
-// Defined here, inline: a write statement makes its record's writes where
-// it stands, and only a failed write calls further.
-BRISOL_USUAL_PATH runtime::error::Number write_record(HandleSlot& slot, char* record,
+// Writes the `length` characters at `record` through `slot`; CR LF stands
+// after them (BuiltRecord puts it there), and a file receives it with the
+// record. Returns error::kNone or the error number of the fault. A file
+// keeps only whole records: a failed write is cut back.
+BRISOL_USUAL_PATH runtime::error::Number write_record(HandleSlot& slot, const char* record,
                                                       std::size_t length) {
   namespace error = runtime::error;
   host::Host& host = host::system();
@@ -65,8 +63,6 @@ BRISOL_USUAL_PATH runtime::error::Number write_record(HandleSlot& slot, char* re
     return whole == 0 ? error::kLineStartWriteFailed : error::kRecordWriteFailed;
   }
 
-  record[length] = '\r';
-  record[length + 1] = '\n';
   if (!detail::wrote_all(host.write(slot.handle, record, length + 2), length + 2)) {
     detail::cut_back_to_whole_records(slot);
     return error::kRecordWriteFailed;

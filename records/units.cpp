@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "runtime/ascii.h"
+#include "common/ascii.h"
 #include "runtime/console_line.h"
 #include "runtime/error_report.h"
 #include "runtime/name_substitution.h"
@@ -12,7 +12,7 @@ namespace brisol::records {
 namespace {
 
 namespace error = runtime::error;
-using runtime::UnitStatus;
+enum class UnitStatus : std::uint8_t { kOld, kNew };
 
 std::string_view without_trailing_blanks(std::string_view text) {
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
@@ -24,7 +24,7 @@ bool is_keyword(std::string_view text, std::string_view keyword) {
   text = without_trailing_blanks(text);
   if (text.size() != keyword.size()) return false;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (runtime::ascii_upper(text[i]) != keyword[i]) return false;
+    if (ascii_upper(text[i]) != keyword[i]) return false;
   }
   return true;
 }
@@ -39,19 +39,18 @@ char* copy_text(std::string_view text) {
   return copy;
 }
 
-Unit* append_unit(std::int32_t number, std::string_view name, UnitStatus status) {
+Unit* append_unit(std::int32_t number, std::string_view name) {
   void* memory = host::system().allocate(sizeof(Unit));
   if (memory == nullptr) return nullptr;
   Unit* unit = new (memory) Unit{};
   unit->number = number;
-  unit->status = status;
   if (!name.empty()) {
     unit->name = copy_text(name);
     if (unit->name == nullptr) {
       host::system().release(memory);
       return nullptr;
     }
-    unit->name_length = static_cast<std::uint16_t>(name.size());
+    unit->name_length = name.size();
   }
   runtime::append_unit(*unit);
   return unit;
@@ -91,7 +90,7 @@ void connect(std::int32_t number, std::string_view file_name, std::string_view s
   }
   if (!is_keyword(form, "FORMATTED")) runtime::raise_runtime_error(error::kUnknownForm);
 
-  Unit* unit = append_unit(number, file_name, unit_status);
+  Unit* unit = append_unit(number, file_name);
   if (unit == nullptr) runtime::raise_runtime_error(error::kNoMemoryForUnit);
   host::Host& host = host::system();
 
@@ -130,6 +129,12 @@ void connect(std::int32_t number, std::string_view file_name, std::string_view s
   host.release(path);
 }
 
+void connect_statement(runtime::StatementNumber statement, std::int32_t unit,
+                       std::string_view file_name, std::string_view status, std::string_view form) {
+  runtime::begin_statement(statement);
+  connect(unit, file_name, status, form);
+}
+
 HandleSlot& opened_slot(Unit& unit) {
   if (unit.opened) return *runtime::find_slot(unit.number);
   char* path = copy_text(substituted_path(unit));
@@ -146,7 +151,7 @@ HandleSlot& opened_slot(Unit& unit) {
 
 HandleSlot& console_slot() {
   if (runtime::find_unit(kConsoleUnit) != nullptr) return *runtime::find_slot(kConsoleUnit);
-  Unit* unit = append_unit(kConsoleUnit, {}, UnitStatus::kNew);
+  Unit* unit = append_unit(kConsoleUnit, {});
   if (unit == nullptr) runtime::raise_runtime_error(error::kNoMemoryForUnit);
   HandleSlot* slot = runtime::free_slot();
   if (slot == nullptr) runtime::raise_runtime_error(error::kTooManyOpenUnits);

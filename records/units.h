@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "runtime/statement_context.h"
 #include "runtime/unit_table.h"
 
 namespace brisol::records {
@@ -19,6 +20,10 @@ using runtime::Unit;
 // failure, after taking the unit's entry out again.
 void connect(std::int32_t unit, std::string_view file_name, std::string_view status,
              std::string_view form);
+
+// The connect statement `statement`: its report names that statement.
+void connect_statement(runtime::StatementNumber statement, std::int32_t unit,
+                       std::string_view file_name, std::string_view status, std::string_view form);
 
 // The handle of `unit`, opening its file on this first use when needed.
 HandleSlot& opened_slot(Unit& unit);

@@ -1,6 +1,6 @@
 #include "runtime/command_tail.h"
 
-#include "runtime/ascii.h"
+#include "common/ascii.h"
 #include "runtime/record_buffer.h"
 
 namespace brisol::runtime {

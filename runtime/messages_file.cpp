@@ -1,7 +1,7 @@
 #include "runtime/messages_file.h"
 
+#include "common/ascii.h"
 #include "host/host.h"
-#include "runtime/ascii.h"
 #include "runtime/error_report.h"
 
 namespace brisol::runtime {

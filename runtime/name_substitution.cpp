@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/ascii.h"
 #include "host/host.h"
-#include "runtime/ascii.h"
 
 namespace brisol::runtime {
 namespace {

@@ -7,7 +7,7 @@ StatementContext context;
 
 }  // namespace
 
-void begin_statement(std::uint16_t statement) { context.statement = statement; }
+void begin_statement(StatementNumber statement) { context.statement = statement; }
 
 const StatementContext& statement_context() { return context; }
 

@@ -3,6 +3,7 @@
 // them; the end of the run releases the units.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "host/host.h"
@@ -12,16 +13,10 @@ namespace brisol::runtime {
 inline constexpr std::int32_t kConsoleUnit = 6;
 inline constexpr int kHandleSlots = 20;
 
-enum class UnitStatus : std::uint8_t { kOld = 1, kNew = 2 };
-
 struct Unit {
   std::int32_t number = 0;
-  std::uint16_t name_length = 0;  // 0: no file name (the console unit)
-  char* name = nullptr;           // a private, zero-terminated copy
-  UnitStatus status = UnitStatus::kOld;
-  std::uint8_t access = 1;      // sequential
-  std::uint8_t form = 1;        // formatted
-  std::uint8_t blank_mode = 0;  // null: blanks in numeric input are ignored
+  std::size_t name_length = 0;  // 0: no file name (the console unit)
+  char* name = nullptr;         // a private, zero-terminated copy
   bool opened = false;
   Unit* next = nullptr;
 };

@@ -16,9 +16,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/usual_and_rare_paths.h"
 #include "host/modern_machine.h"
 #include "host/os.h"
-#include "host/usual_and_rare_paths.h"
 
 extern char** environ;
 
@@ -102,11 +102,9 @@ class PosixOs final : public ModernMachine {
   }
 
   std::int64_t write(Descriptor descriptor, const void* buffer, std::size_t count) override {
-    // Nothing but the result is wanted after the ::write, so that a write
-    // keeps none of its arguments: errno is looked at only after a failure,
-    // and the caller makes an interrupted write again. The usual write,
-    // every byte, is told first: a caller that asks the same finds its
-    // answer in the one comparison.
+    // A write that took every byte is the answer as it stands; only a
+    // failed one looks at errno to say why, and the caller makes an
+    // interrupted write again.
     const ssize_t put = ::write(fd_of(descriptor), buffer, count);
     if (static_cast<std::size_t>(put) == count) return put;
     return put >= 0 ? put : write_failure();

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "driver/brisol.h"
-#include "records/transfer.h"
+#include "records/units.h"
 #include "runtime/console_line.h"
 #include "runtime/start_of_run.h"
 #include "runtime/stop_with_text.h"

@@ -71,7 +71,7 @@ std::vector<RecordedCall> FaultOs::read_calls(const std::string& path) {
     unsigned statement = 0;
     while (std::fscanf(in, "%u %lld %llu %u", &kind, &descriptor, &count, &statement) == 4) {
       calls.push_back({static_cast<OsCall>(kind), static_cast<host::Descriptor>(descriptor),
-                       static_cast<std::size_t>(count), static_cast<std::uint16_t>(statement)});
+                       static_cast<std::size_t>(count), static_cast<runtime::StatementNumber>(statement)});
     }
     std::fclose(in);
   }
@@ -81,7 +81,7 @@ std::vector<RecordedCall> FaultOs::read_calls(const std::string& path) {
 const Fault* FaultOs::count_call(OsCall kind, host::Descriptor descriptor, std::size_t count) {
   ++counts_[static_cast<std::size_t>(kind)];
   if (recording_) {
-    const auto statement = static_cast<std::uint16_t>(runtime::statement_context().statement);
+    const auto statement = runtime::statement_context().statement;
     recorded_.push_back({kind, descriptor, count, statement});
   }
   const Fault* hit = nullptr;

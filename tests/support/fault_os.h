@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/os.h"
+#include "runtime/statement_context.h"
 
 namespace brisol::testing {
 
@@ -99,7 +100,8 @@ struct RecordedCall {
   OsCall call = OsCall::kExit;
   host::Descriptor descriptor = host::kNoDescriptor;  // for calls on a descriptor
   std::size_t count = 0;                              // bytes asked (read, read_at, write)
-  std::uint16_t statement = 0;  // the program's statement in progress, 0 before the first
+  // The program's statement in progress, 0 before the first.
+  runtime::StatementNumber statement = 0;
 };
 
 class FaultOs final : public host::Os {

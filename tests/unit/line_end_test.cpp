@@ -22,7 +22,7 @@ std::size_t first_line_end_by_bytes(const std::string& bytes) {
 
 void expect_found_as_by_bytes(const std::string& bytes) {
   ASSERT_EQ(bytes.size(), kCount);
-  EXPECT_EQ(detail::first_line_end<kCount>(bytes.data()), first_line_end_by_bytes(bytes))
+  EXPECT_EQ(detail::first_line_end(bytes.data(), kCount), first_line_end_by_bytes(bytes))
       << "in \"" << bytes << "\"";
 }
 
@@ -59,8 +59,25 @@ TEST(FirstLineEnd, TakesNothingButCarriageReturnThenLineFeed) {
       expect_found_as_by_bytes(bytes);
     }
   }
-  EXPECT_EQ(detail::first_line_end<kCount>(std::string(kCount, '\r').data()), detail::kNoLineEnd);
-  EXPECT_EQ(detail::first_line_end<kCount>(std::string(kCount, '\n').data()), detail::kNoLineEnd);
+  EXPECT_EQ(detail::first_line_end(std::string(kCount, '\r').data(), kCount), detail::kNoLineEnd);
+  EXPECT_EQ(detail::first_line_end(std::string(kCount, '\n').data(), kCount), detail::kNoLineEnd);
+}
+
+// A read near the end of a file gives fewer bytes than the look-ahead: a
+// line end counts only when both its bytes are among them, so a CR LF at
+// the last place of `count` bytes, or one beyond them, is not found.
+TEST(FirstLineEnd, LooksOnlyAtTheBytesItIsGiven) {
+  for (std::size_t count = 0; count <= kCount; ++count) {
+    for (std::size_t pair = 0; pair + 1 < kCount; ++pair) {
+      std::string bytes(kCount, 'z');
+      bytes[pair] = '\r';
+      bytes[pair + 1] = '\n';
+      EXPECT_EQ(detail::first_line_end(bytes.data(), count),
+                first_line_end_by_bytes(bytes.substr(0, count)))
+          << "count " << count << ", line end at " << pair;
+      if (HasFailure()) return;
+    }
+  }
 }
 
 }  // namespace

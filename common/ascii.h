@@ -1,8 +1,9 @@
 // Character classes of the program's texts, in ASCII and independent of any
-// locale.
+// locale: the keywords of a connect, DOS paths, names in the environment,
+// digits of fields, options and messages.
 #pragma once
 
-namespace brisol::runtime {
+namespace brisol {
 
 inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -11,4 +12,4 @@ inline char ascii_upper(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-}  // namespace brisol::runtime
+}  // namespace brisol
