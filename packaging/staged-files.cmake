@@ -1,0 +1,19 @@
+# Run by cpack on the staged files before it packs them
+# (CPACK_PRE_BUILD_SCRIPTS).
+#
+# Directories are rwxr-xr-x whatever the umask of the one packing: they are
+# created through mkdir, which takes the umask off the mode asked for.
+file(GLOB_RECURSE brisol_staged LIST_DIRECTORIES true "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*")
+foreach(path IN LISTS brisol_staged)
+  if(IS_DIRECTORY "${path}" AND NOT IS_SYMLINK "${path}")
+    file(CHMOD "${path}" DIRECTORY_PERMISSIONS
+      OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  endif()
+endforeach()
+
+# The stripped Linux program still holds the compilers' .comment section,
+# which nothing at run time reads; it is taken out.
+if(CPACK_BRISOL_STRIP AND EXISTS "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/usr/bin/brisol")
+  execute_process(COMMAND "${CPACK_BRISOL_STRIP}" --remove-section=.comment
+    "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/usr/bin/brisol" COMMAND_ERROR_IS_FATAL ANY)
+endif()
