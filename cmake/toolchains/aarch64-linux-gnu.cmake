@@ -8,10 +8,5 @@
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(brisol_cross_triple aarch64-linux-gnu)
+set(brisol_cross_emulated ON)
 include(${CMAKE_CURRENT_LIST_DIR}/cross-linux-gnu.cmake)
-
-# Test discovery and ctest start the test programs through the emulator.
-find_program(BRISOL_QEMU_AARCH64 qemu-aarch64)
-if(BRISOL_QEMU_AARCH64)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${BRISOL_QEMU_AARCH64})
-endif()

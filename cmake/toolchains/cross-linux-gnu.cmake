@@ -1,5 +1,6 @@
 # What the Debian cross toolchains for Linux share; included by the
-# toolchain files beside it after they set brisol_cross_triple.
+# toolchain files beside it after they set brisol_cross_triple (and
+# brisol_cross_emulated for a target this machine cannot run itself).
 set(CMAKE_C_COMPILER ${brisol_cross_triple}-gcc)
 set(CMAKE_CXX_COMPILER ${brisol_cross_triple}-g++)
 
@@ -19,3 +20,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Static programs need no target system root at run time.
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+
+# A target this machine cannot run: test discovery and ctest start the test
+# programs through qemu-user's emulator of its processor.
+if(brisol_cross_emulated)
+  find_program(BRISOL_QEMU qemu-${CMAKE_SYSTEM_PROCESSOR})
+  if(BRISOL_QEMU)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${BRISOL_QEMU})
+  endif()
+endif()

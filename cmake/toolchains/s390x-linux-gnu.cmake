@@ -8,10 +8,5 @@
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR s390x)
 set(brisol_cross_triple s390x-linux-gnu)
+set(brisol_cross_emulated ON)
 include(${CMAKE_CURRENT_LIST_DIR}/cross-linux-gnu.cmake)
-
-# Test discovery and ctest start the test programs through the emulator.
-find_program(BRISOL_QEMU_S390X qemu-s390x)
-if(BRISOL_QEMU_S390X)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${BRISOL_QEMU_S390X})
-endif()
