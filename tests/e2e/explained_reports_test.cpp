@@ -143,8 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
                       19, 3012,
                       R"(Line 19: make c:\VELM exist and writable; 25: make the sample writable.)",
                       Needs::kPermissionBits},
-        // The example of an installation, read where it lies: readable, not
-        // writable.
+        // The example of an installation, read where it lies: readable, but
+        // without a write bit, which makes it read-only even for root.
         ExplainedCase{"InstalledExampleReadInPlace",
                       [](const TempDir& drive, RunOptions& run) {
                         drive.make_directory("VELM");
@@ -154,8 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                         run.environment.push_back(sample_named(drive.path_of(example)));
                       },
                       25, 3012,
-                      R"(Line 19: make c:\VELM exist and writable; 25: make the sample writable.)",
-                      Needs::kPermissionBits},
+                      R"(Line 19: make c:\VELM exist and writable; 25: make the sample writable.)"},
         ExplainedCase{"LfLineEnds",
                       [](const TempDir& drive, RunOptions&) {
                         drive.write_file(kSamplePath,
