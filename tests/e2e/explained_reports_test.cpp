@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                         drive.write_file(kSamplePath, lf_lines(60));
                       },
                       25, 3024,
-                      "A sample line passes the /R size (1024): end lines with CR LF, raise /R."},
+                      "Sample line over /R (default 1024): end lines with CR LF or raise /R."},
         ExplainedCase{"NoYearOf2022",
                       [](const TempDir& drive, RunOptions&) { drive.write_file(kSamplePath, kOneRecord); },
                       25, -1,
