@@ -21,6 +21,8 @@ constexpr std::string_view kHelp =
     "result file c:\\VELM\\CALOUT.PRN, which must not exist. Drives are real; the\n"
     "environment variable BRISOL_DRIVE_C maps drive C to a folder.\n"
     "\n"
+    "Sample: MONTH in columns 1-9, YEAR in 10-18, right-aligned, CR LF after each.\n"
+    "\n"
     "  /R size   the longest record read or written (default 1024)\n"
     "\n"
     "The messages file BRISOL.ERR explains the error number of a report: the file\n"
@@ -30,7 +32,7 @@ constexpr std::string_view kHelp =
     "Exit status: 1 normal end, 255 run-time error, 252 unreadable messages file,\n"
     "254 keyboard break.\n"
     "\n"
-    "See README.txt beside brisol.exe, and brisol(1).\n";
+    "See README.txt beside brisol.exe.\n";
 #else
 constexpr bool kLinesEndWithCrLf = false;
 constexpr bool kSlashQuestionMarkAsksForHelp = false;
@@ -43,11 +45,19 @@ constexpr std::string_view kHelp =
     "result file c:\\VELM\\CALOUT.PRN, which must not exist. Drive C is the current\n"
     "directory, or the directory that the environment entry BRISOL_DRIVE_C names.\n"
     "\n"
+    "Sample: MONTH in columns 1-9, YEAR in 10-18, right-aligned, CR LF after each.\n"
+    "For example: printf '%9d%9d\\r\\n' 1 2000 1 2022 >VELM/CALTEST.PRN\n"
+    "\n"
     "  /R size   the longest record read or written (default 1024)\n"
     "\n"
     "The messages file BRISOL.ERR explains the error number of a report: the file\n"
     "that the environment entry BRISOL.ERR names, else BRISOL.ERR in the current\n"
     "directory, else ../share/brisol/BRISOL.ERR from the program's directory.\n"
+    "\n"
+    "The examples are in ../share/doc/brisol/examples from the program's\n"
+    "directory: /usr/share/doc/brisol/examples when installed under /usr. Copy\n"
+    "them to a directory of your own and run there; a run creates VELM/CALOUT.PRN\n"
+    "and opens the sample for writing.\n"
     "\n"
     "Exit status: 1 normal end, 255 run-time error, 252 unreadable messages file,\n"
     "254 keyboard break.\n"

@@ -67,7 +67,9 @@ TEST(ShippedMessagesFileTest, EveryErrorNumberPrintsASentence) {
     const MessageLine message = message_from_file(file, number);
     ASSERT_EQ(message.kind, MessageLine::Kind::kText);
     EXPECT_GE(message.text.size(), 20u);
-    EXPECT_LE(message.text.size(), 70u);
+    // The room of positions 1 to 78 left by the number, its terminator and
+    // the closing mark: the whole sentence is on the record.
+    EXPECT_LE(message.text.size(), 78 - std::to_string(number).size() - 2);
     EXPECT_NE(message.text.front(), ' ');
     EXPECT_EQ(message.text.back(), '.');
     // What went wrong, then what to do about it.

@@ -152,6 +152,7 @@ RunResult run_program(const RunOptions& options) {
   // as an older one, to see a test fail before its fix.
   const char* other_program = std::getenv("BRISOL_TEST_PROGRAM");
   std::string program = other_program != nullptr && other_program[0] != '\0' ? other_program : BRISOL_BINARY;
+  if (!options.program.empty()) program = options.program;
   std::vector<std::string> arguments{program};
   arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());
   std::vector<std::string> environment = options.environment;

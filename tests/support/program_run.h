@@ -34,6 +34,8 @@ enum class ConsoleMode {
 };
 
 struct RunOptions {
+  // The program file to run; empty runs the built program (see run_program).
+  std::string program;
   // Directory the program starts in; empty keeps the test's own.
   std::string working_directory;
   // The program's arguments, after its name.
@@ -72,8 +74,8 @@ struct RunResult {
   bool timed_out = false;
 };
 
-// Runs BRISOL_BINARY (or the program that the environment variable
-// BRISOL_TEST_PROGRAM names). Fails the test (and reports it in the result) when the
+// Runs `options.program`, else BRISOL_BINARY (or the program that the
+// environment variable BRISOL_TEST_PROGRAM names). Fails the test (and reports it in the result) when the
 // child cannot be started or runs past its time limit.
 RunResult run_program(const RunOptions& options);
 
