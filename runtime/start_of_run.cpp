@@ -5,6 +5,7 @@
 #include "runtime/command_tail.h"
 #include "runtime/error_report.h"
 #include "runtime/help_and_version.h"
+#include "runtime/messages_file.h"
 #include "runtime/name_substitution.h"
 #include "runtime/record_buffer.h"
 
