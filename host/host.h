@@ -14,23 +14,14 @@
 #include <string_view>
 
 #include "common/usual_and_rare_paths.h"
+#include "host/handle.h"
 #include "host/open_files.h"
 #include "host/os.h"
 #include "host/write_all.h"
 
 namespace brisol::host {
 
-// A file handle of the program; kNoHandle marks a failed open or create.
-// Handles 0, 1 and 2 are always the standard streams.
-inline constexpr Handle kStandardInput = 0;
-inline constexpr Handle kStandardOutput = 1;
-inline constexpr Handle kStandardError = 2;
-
 enum class Whence { kStart, kCurrent };
-
-constexpr bool is_standard_handle(Handle handle) {
-  return handle >= kStandardInput && handle <= kStandardError;
-}
 
 class Host {
  public:

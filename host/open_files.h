@@ -10,12 +10,11 @@
 #include <cstddef>
 
 #include "host/buffered_file.h"
+#include "host/handle.h"
 #include "host/os.h"
 
 namespace brisol::host {
 
-using Handle = int;
-inline constexpr Handle kNoHandle = -1;
 inline constexpr Handle kFirstFileHandle = 3;
 
 struct OpenFile {

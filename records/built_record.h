@@ -1,7 +1,9 @@
 // The record buffer as the statements write into it, and what its fields
 // hold since the last write statement. Everything written into the buffer
-// goes through BuiltRecord: a write statement's record with its line end,
-// or a record read into it.
+// goes through BuiltRecord, the one part of the program that reaches its
+// bytes (runtime/record_buffer.h makes it so): a write statement's record
+// with its line end, or a record read into it by the record reader, to
+// which BuiltRecord lends the buffer for that read.
 #pragma once
 
 #include <algorithm>
@@ -11,11 +13,14 @@
 #include <utility>
 
 #include "common/usual_and_rare_paths.h"
+#include "host/handle.h"
 #include "records/field_text.h"
 #include "records/integer_field.h"
 #include "records/item.h"
 #include "records/layout.h"
 #include "records/real_field.h"
+#include "records/record_reader.h"
+#include "runtime/error_numbers.h"
 #include "runtime/record_buffer.h"
 
 namespace brisol::records {
@@ -46,10 +51,14 @@ constexpr bool fits_record_buffer(const CompiledLayout& layout) {
 // An item with other bits edits its field as usual.
 class BuiltRecord {
  public:
-  // The record buffer, for a record read into it.
-  static char* for_reading() {
+  // Reads the record at the file position of `handle` as read_record()
+  // does, into the record buffer where the read cache does not hold it
+  // whole; the buffer's fields are noted as holding nothing.
+  BRISOL_USUAL_PATH static runtime::error::Number read(host::Handle handle, const char*& record,
+                                                       std::size_t& length) {
     layout_ = nullptr;
-    return runtime::record_buffer().data;
+    const runtime::RecordBuffer& buffer = runtime::record_buffer();
+    return read_record(handle, buffer.data_, buffer.size_, record, length);
   }
 
   // The record of a write statement under kLayout whose items `values` go
@@ -59,13 +68,13 @@ class BuiltRecord {
   // Returns the record, of record_length_at_finish(sizeof...(Values))
   // columns.
   template <const CompiledLayout& kLayout, typename... Values>
-  BRISOL_USUAL_PATH static char* build(Values... values) {
+  BRISOL_USUAL_PATH static const char* build(Values... values) {
     static_assert(fits_record_buffer(kLayout),
                   "the layout's record does not fit the record buffer");
     constexpr int kCount = static_cast<int>(sizeof...(Values));
     static_assert(kCount <= kLayout.field_count(), "every item has a field");
     constexpr auto kIndices = std::index_sequence_for<Values...>{};
-    char* const record = runtime::record_buffer().data;
+    char* const record = runtime::record_buffer().data_;
     if (layout_ != &kLayout) {
       layout_ = &kLayout;
       fields_ = 0;

@@ -20,10 +20,8 @@
 #include "records/built_record.h"
 #include "records/integer_field.h"
 #include "records/layout.h"
-#include "records/record_reader.h"
 #include "records/unit_slots.h"
 #include "runtime/error_report.h"
-#include "runtime/record_buffer.h"
 #include "runtime/statement_context.h"
 
 namespace brisol::records {
@@ -69,8 +67,7 @@ BRISOL_USUAL_PATH void read_statement(runtime::StatementNumber statement, std::i
     slot = &detail::look_up_slot_to_read(unit);
   const char* record = nullptr;
   std::size_t length = 0;
-  detail::raise_if(read_record(slot->handle, BuiltRecord::for_reading(),
-                               runtime::record_buffer().size, record, length));
+  detail::raise_if(BuiltRecord::read(slot->handle, record, length));
   if constexpr (kRead > 0) {
     constexpr auto kReach = static_cast<std::size_t>(kLayout.field(kRead - 1).reach);
     char padded[kReach];

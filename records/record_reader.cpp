@@ -1,5 +1,6 @@
 #include "records/record_reader.h"
 
+#include "host/host.h"
 #include "records/line_end.h"
 #include "runtime/record_buffer.h"
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "host/host.h"
+#include "host/handle.h"
 #include "runtime/error_numbers.h"
 
 namespace brisol::records {

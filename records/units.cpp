@@ -4,6 +4,7 @@
 #include <new>
 
 #include "common/ascii.h"
+#include "host/host.h"
 #include "runtime/console_line.h"
 #include "runtime/error_report.h"
 #include "runtime/name_substitution.h"

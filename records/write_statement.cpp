@@ -10,7 +10,7 @@ runtime::HandleSlot& begin_unusual_write(runtime::StatementNumber statement, std
   // Each field is held to the record size S as its item comes to it:
   // "(3(I9,1X),2(F13.5,1X))" with S = 19 has YEAR end in column 19 and
   // JDMID begin in column 21, beyond it: 2532 at the third item.
-  const std::int64_t size = runtime::record_buffer().size;
+  const std::int64_t size = runtime::record_buffer().size();
   for (int i = 0; i < items; ++i) {
     const CompiledField& compiled = layout.field(i);
     if (compiled.last_column > size) {

@@ -66,13 +66,13 @@ BRISOL_USUAL_PATH void write_statement(runtime::StatementNumber statement, std::
   } else {
     const std::int32_t number = unit < 0 ? runtime::kConsoleUnit : unit;
     runtime::HandleSlot* slot = detail::remembered_slot(number);
-    if (slot != nullptr && runtime::record_buffer().size >= kLayout.field(kCount - 1).reach)
+    if (slot != nullptr && runtime::record_buffer().size() >= kLayout.field(kCount - 1).reach)
         [[likely]] {
       runtime::begin_statement(statement);
     } else {
       slot = &detail::begin_unusual_write(statement, number, kLayout, kCount);
     }
-    char* const record = BuiltRecord::build<kLayout>(values...);
+    const char* const record = BuiltRecord::build<kLayout>(values...);
     constexpr auto kLength = static_cast<std::size_t>(kLayout.record_length_at_finish(kCount));
     const runtime::error::Number fault = write_record(*slot, record, kLength);
     if (fault != runtime::error::kNone) [[unlikely]]

@@ -15,8 +15,7 @@ namespace brisol::runtime {
 [[noreturn]] void raise_routine_error(error::Number number);
 
 // Where reports look for the messages file; fixed by start of run. Until
-// then it is the default name.
-inline constexpr const char* kDefaultMessagesFile = "BRISOL.ERR";
+// then it is kDefaultMessagesFile.
 void set_messages_location(const char* path);
 
 }  // namespace brisol::runtime

@@ -2,7 +2,6 @@
 
 #include "common/ascii.h"
 #include "host/host.h"
-#include "runtime/error_report.h"
 
 namespace brisol::runtime {
 namespace {

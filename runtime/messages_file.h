@@ -8,6 +8,9 @@
 
 namespace brisol::runtime {
 
+// The name of the messages file, and of the copy installed with the program.
+inline constexpr const char* kDefaultMessagesFile = "BRISOL.ERR";
+
 inline constexpr std::size_t kMessageRecordSize = 80;
 
 struct MessageRecord {

@@ -9,7 +9,9 @@ RecordBuffer buffer;
 
 }  // namespace
 
-RecordBuffer& record_buffer() { return buffer; }
+RecordBuffer& RecordBuffer::the_buffer() { return buffer; }
+
+const RecordBuffer& record_buffer() { return buffer; }
 
 std::size_t record_buffer_capacity(std::uint32_t size) {
   // A record of the full size still takes its CR LF.

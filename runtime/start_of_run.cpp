@@ -5,6 +5,7 @@
 #include "runtime/command_tail.h"
 #include "runtime/error_report.h"
 #include "runtime/help_and_version.h"
+#include "runtime/messages_file.h"
 #include "runtime/name_substitution.h"
 #include "runtime/record_buffer.h"
 
@@ -37,14 +38,15 @@ void start_of_run() {
   if (!host.system_version(major, minor)) raise_routine_error(error::kVersionQueryFailed);
   if (major * 256 + minor < kOldestVersion) raise_routine_error(error::kVersionTooOld);
 
-  RecordBuffer& buffer = record_buffer();
-  if (!scan_record_size(host.command_tail(), buffer.size)) raise_routine_error(error::kBadRecordSize);
+  RecordBuffer& buffer = RecordBuffer::the_buffer();
+  if (!scan_record_size(host.command_tail(), buffer.size_)) {
+    raise_routine_error(error::kBadRecordSize);
+  }
   // The buffer is obtained once and kept to the end of the run. Only the
   // columns a record uses are ever touched, so a large size costs nothing
   // per record.
-  buffer.capacity = record_buffer_capacity(buffer.size);
-  buffer.data = static_cast<char*>(host.allocate(buffer.capacity));
-  if (buffer.data == nullptr) raise_routine_error(error::kNoRecordBuffer);
+  buffer.data_ = static_cast<char*>(host.allocate(record_buffer_capacity(buffer.size_)));
+  if (buffer.data_ == nullptr) raise_routine_error(error::kNoRecordBuffer);
 }
 
 }  // namespace brisol::runtime
