@@ -1,5 +1,7 @@
 #include "host/windows/system_path.h"
 
+#include "common/bounded_text.h"
+
 namespace brisol::host::windows {
 namespace {
 
@@ -38,34 +40,7 @@ bool is_network_path(std::wstring_view path) {
          !is_device_path(path);
 }
 
-// A text of at most `capacity` units, its 0 included, being written to
-// `out`; once something did not fit, it stays refused.
-class Text {
- public:
-  Text(wchar_t* out, std::size_t capacity) : out_(out), capacity_(capacity) {}
-
-  void append(std::wstring_view text) {
-    if (!fits_ || text.size() >= capacity_ - length_) {
-      fits_ = false;
-      return;
-    }
-    for (const wchar_t c : text) out_[length_++] = c;
-  }
-  void cut(std::size_t length) { length_ = length; }
-  std::size_t length() const { return length_; }
-  wchar_t at(std::size_t index) const { return out_[index]; }
-  bool finish() {
-    if (!fits_) return false;
-    out_[length_] = 0;
-    return true;
-  }
-
- private:
-  wchar_t* out_;
-  std::size_t capacity_;
-  std::size_t length_ = 0;
-  bool fits_ = true;
-};
+using Text = BoundedText<wchar_t>;
 
 // The component of `path` that starts at `begin`, up to the next separator.
 std::wstring_view component_at(std::wstring_view path, std::size_t begin) {
@@ -184,7 +159,7 @@ bool write_device_path(std::wstring_view path, Text& text) {
   if (text.length() == root_length && is_separator(path.back()) && path.size() > 4) {
     text.append(L"\\");
   }
-  return text.finish();
+  return text.ok();
 }
 
 }  // namespace
@@ -215,7 +190,7 @@ bool system_path(std::wstring_view path, std::wstring_view current, wchar_t* out
   if (path.empty()) return false;
   if (is_verbatim(path)) {
     text.append(path);
-    return text.finish();
+    return text.ok();
   }
   if (is_device_path(path)) return write_device_path(path, text);
 
@@ -229,7 +204,7 @@ bool system_path(std::wstring_view path, std::wstring_view current, wchar_t* out
       const wchar_t upper = ascii_upper(path[last + i]);
       text.append(std::wstring_view(&upper, 1));
     }
-    return text.finish();
+    return text.ok();
   }
 
   std::size_t root_length = 0;
@@ -259,7 +234,7 @@ bool system_path(std::wstring_view path, std::wstring_view current, wchar_t* out
   }
   append_components(components, root_length, Names::kAsWin32ReadsThem, text);
   if (text.length() == root_length) text.append(L"\\");
-  return text.finish();
+  return text.ok();
 }
 
 }  // namespace brisol::host::windows
