@@ -1,13 +1,12 @@
 #include "host/windows/system_path.h"
 
 #include "common/bounded_text.h"
+#include "host/path_components.h"
 
 namespace brisol::host::windows {
 namespace {
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-
-bool is_separator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
 wchar_t ascii_upper(wchar_t c) {
   return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - L'a' + L'A') : c;
@@ -112,10 +111,7 @@ void append_components(std::wstring_view components, std::size_t root_length, Na
     begin += component.size() + 1;
     if (component.empty() || component == L".") continue;
     if (component == L"..") {
-      std::size_t cut = text.length();
-      while (cut > root_length && text.at(cut - 1) != L'\\') --cut;
-      if (cut > root_length) --cut;
-      text.cut(cut);
+      drop_last_component(text, root_length, L'\\');
       continue;
     }
     if (names == Names::kAsWin32ReadsThem) {
