@@ -136,6 +136,41 @@ TEST_F(WindowsOsTest, PositionMovesWithReadsAndWritesOnly) {
   EXPECT_TRUE(os_.close(file));
 }
 
+// Both halves of an offset reach the system: a read past 2 GiB and past
+// 4 GiB reads there. The file is sparse, so its holes take no disk.
+TEST_F(WindowsOsTest, ReadsAtOffsetsPastTwoAndFourGiB) {
+  const struct {
+    std::int64_t offset;
+    char mark;
+  } marks[] = {{(std::int64_t{1} << 31) - 1, 'a'}, {(std::int64_t{1} << 31) + 5, 'b'},
+               {(std::int64_t{1} << 32) + 7, 'c'}};
+  const HANDLE sparse = ::CreateFileW(wide_path(L"sparse").c_str(), GENERIC_READ | GENERIC_WRITE,
+                                      0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(sparse, INVALID_HANDLE_VALUE);
+  DWORD returned = 0;
+  // Where the file system has no sparse files the holes are written out.
+  (void)::DeviceIoControl(sparse, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
+  for (const auto& m : marks) {
+    LARGE_INTEGER at;
+    at.QuadPart = m.offset;
+    ASSERT_TRUE(::SetFilePointerEx(sparse, at, nullptr, FILE_BEGIN));
+    DWORD put = 0;
+    ASSERT_TRUE(::WriteFile(sparse, &m.mark, 1, &put, nullptr));
+  }
+  ::CloseHandle(sparse);
+
+  const Descriptor file = os_.open(path(L"sparse").c_str(), OpenMode::kReadWrite);
+  ASSERT_NE(file, kNoDescriptor);
+  for (const auto& m : marks) {
+    SCOPED_TRACE(m.offset);
+    char got[4] = {};
+    ASSERT_EQ(os_.read_at(file, got, sizeof got, m.offset), m.mark == 'c' ? 1 : 4);
+    EXPECT_EQ(got[0], m.mark);
+  }
+  EXPECT_EQ(os_.seek(file, 0, SeekFrom::kCurrent), 0);
+  EXPECT_TRUE(os_.close(file));
+}
+
 TEST_F(WindowsOsTest, StatusTellsKindAttributesAndIdentity) {
   write_file(L"plain", "x");
   write_file(L"locked", "x");
