@@ -5,13 +5,12 @@
 #include "common/ascii.h"
 #include "host/os.h"
 #include "host/os_text.h"
+#include "host/path_components.h"
 
 namespace brisol::host {
 namespace {
 
 bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-bool is_separator(char c) { return c == '\\' || c == '/'; }
 
 bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -30,14 +29,6 @@ constexpr bool kSystemHasDrives = true;
 #else
 constexpr bool kSystemHasDrives = false;
 #endif
-
-// The separator the host's paths are built with: "\" on Windows, where a
-// verbatim root ("\\?\D:\deep") takes no other, "/" elsewhere.
-constexpr char kHostSeparator = kSystemHasDrives ? '\\' : '/';
-
-// Whether `c` ends a directory of the host's paths: on Windows "/" also
-// does, on POSIX "\" is a character of a name.
-bool ends_directory(char c) { return c == kHostSeparator || (kSystemHasDrives && c == '/'); }
 
 // Whether the environment entry `entry` is the variable `name` (upper
 // case, with its "="): the name matches in any letter case where the
@@ -71,7 +62,7 @@ std::string_view drive_root(char letter) {
 // Appends the separator and `name` to the directory in `path`; the
 // separator is left out when the directory already ends in one.
 void append_component(OsText& path, std::string_view name) {
-  if (path.length() == 0 || !ends_directory(path.view().back())) {
+  if (path.length() == 0 || !is_host_separator(path.view().back())) {
     path.append(std::string_view(&kHostSeparator, 1));
   }
   path.append(name);
@@ -102,15 +93,6 @@ void append_name_on_disk(OsText& path, std::string_view component) {
     found = true;
   }
   os().close_directory(listing);
-}
-
-// Drops the last component of `path`, never the root's own `root_length`
-// characters: "./VELM/X" becomes "./VELM", "./VELM" becomes ".".
-void drop_last_component(OsText& path, std::size_t root_length) {
-  std::size_t cut = path.length();
-  while (cut > root_length && path.view()[cut - 1] != kHostSeparator) --cut;
-  if (cut > root_length) --cut;  // the separator before the component
-  path.cut(cut < root_length ? root_length : cut);
 }
 
 }  // namespace
@@ -145,7 +127,7 @@ HostPath::HostPath(std::string_view path) {
       begin = end + 1;
       if (component.empty() || component == ".") continue;
       if (component == "..") {
-        drop_last_component(text, root.size());
+        drop_last_component(text.text(), root.size(), kHostSeparator);
       } else {
         append_name_on_disk(text, component);
       }

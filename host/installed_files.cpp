@@ -13,16 +13,15 @@
 
 #include "host/host.h"
 #include "host/os_text.h"
+#include "host/path_components.h"
 
 namespace brisol::host {
 namespace {
 
 #ifdef _WIN32
 constexpr std::string_view kFromProgramDirectory = "";
-constexpr bool is_separator(char c) { return c == '\\' || c == '/'; }
 #else
 constexpr std::string_view kFromProgramDirectory = "../share/brisol/";
-constexpr bool is_separator(char c) { return c == '/'; }
 #endif
 
 // The longest path of the program's own file that is looked at; a longer
@@ -37,7 +36,7 @@ Handle Host::open_installed_copy(std::string_view name) {
   const std::size_t length = os().program_file(program.data(), kProgramPathCapacity + 1);
   // The program's directory, with its separator: all up to the last one.
   std::size_t directory = length;
-  while (directory > 0 && !is_separator(program.data()[directory - 1])) --directory;
+  while (directory > 0 && !is_host_separator(program.data()[directory - 1])) --directory;
   if (directory == 0) return kNoHandle;
 
   OsText path(directory + kFromProgramDirectory.size() + name.size());

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "common/bounded_text.h"
 #include "host/host.h"
 #include "runtime/console_line.h"
 #include "runtime/decimal_text.h"
@@ -24,24 +25,23 @@ void write_piece(std::string_view piece) {
 }
 
 // A heading line assembled in place: "Error at line 25 in BRISOL    Error
-// number -1".
+// number -1". Its longest form, two numbers of 20 characters and the
+// driver's routine name, takes 81 of its 96 characters.
 class Heading {
  public:
   Heading& text(std::string_view piece) {
-    for (char c : piece) {
-      if (length_ < sizeof buffer_) buffer_[length_++] = c;
-    }
+    text_.append(piece);
     return *this;
   }
   Heading& number(std::int64_t value) {
     char digits[kMaxDecimalLength];
     return text({digits, format_decimal(value, digits)});
   }
-  std::string_view view() const { return {buffer_, length_}; }
+  std::string_view view() const { return text_.view(); }
 
  private:
-  char buffer_[96];
-  std::size_t length_ = 0;
+  char buffer_[96 + 1];
+  BoundedText<char> text_{buffer_, sizeof buffer_};
 };
 
 // The message line, the console line end, and the end of the process.

@@ -1,11 +1,12 @@
 #include "host/windows/system_path.h"
 
+#include "common/bounded_text.h"
+#include "host/path_components.h"
+
 namespace brisol::host::windows {
 namespace {
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-
-bool is_separator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
 wchar_t ascii_upper(wchar_t c) {
   return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - L'a' + L'A') : c;
@@ -20,45 +21,25 @@ bool starts_with(std::wstring_view text, std::wstring_view start) {
   return text.substr(0, start.size()) == start;
 }
 
-// "\\?\...", "\\.\..." and the system's own "\??\...".
-bool is_system_form(std::wstring_view path) {
-  return starts_with(path, L"\\\\?\\") || starts_with(path, L"\\\\.\\") ||
-         starts_with(path, L"\\??\\");
+// "\\?\..." and the system's own "\??\...", which go as written.
+bool is_verbatim(std::wstring_view path) {
+  return starts_with(path, L"\\\\?\\") || starts_with(path, L"\\??\\");
+}
+
+// "\\.\...", "//?/...", "//./...": two separators, "." or "?" and a
+// separator, unless verbatim.
+bool is_device_path(std::wstring_view path) {
+  return path.size() >= 4 && is_separator(path[0]) && is_separator(path[1]) &&
+         (path[2] == L'.' || path[2] == L'?') && is_separator(path[3]) && !is_verbatim(path);
 }
 
 // "\\server\share\...", with either separator.
 bool is_network_path(std::wstring_view path) {
-  return path.size() >= 2 && is_separator(path[0]) && is_separator(path[1]);
+  return path.size() >= 2 && is_separator(path[0]) && is_separator(path[1]) &&
+         !is_device_path(path);
 }
 
-// A text of at most `capacity` units, its 0 included, being written to
-// `out`; once something did not fit, it stays refused.
-class Text {
- public:
-  Text(wchar_t* out, std::size_t capacity) : out_(out), capacity_(capacity) {}
-
-  void append(std::wstring_view text) {
-    if (!fits_ || text.size() >= capacity_ - length_) {
-      fits_ = false;
-      return;
-    }
-    for (const wchar_t c : text) out_[length_++] = c;
-  }
-  void cut(std::size_t length) { length_ = length; }
-  std::size_t length() const { return length_; }
-  wchar_t at(std::size_t index) const { return out_[index]; }
-  bool finish() {
-    if (!fits_) return false;
-    out_[length_] = 0;
-    return true;
-  }
-
- private:
-  wchar_t* out_;
-  std::size_t capacity_;
-  std::size_t length_ = 0;
-  bool fits_ = true;
-};
+using Text = BoundedText<wchar_t>;
 
 // The component of `path` that starts at `begin`, up to the next separator.
 std::wstring_view component_at(std::wstring_view path, std::size_t begin) {
@@ -101,25 +82,80 @@ std::size_t write_root(std::wstring_view full, Text& text) {
   return used;
 }
 
+// The name Win32 makes of a component of a path the user gave: the last
+// one loses its trailing blanks and dots ("table.prn " is "table.prn"),
+// every other one a single trailing dot ("dir." is "dir", "dir.." stays).
+std::wstring_view trimmed(std::wstring_view component, bool last) {
+  if (last) {
+    while (!component.empty() && (component.back() == L' ' || component.back() == L'.')) {
+      component.remove_suffix(1);
+    }
+  } else if (component.size() >= 2 && component.back() == L'.' &&
+             component[component.size() - 2] != L'.') {
+    component.remove_suffix(1);
+  }
+  return component;
+}
+
+enum class Names { kAsTheSystemGaveThem, kAsWin32ReadsThem };
+
 // Appends the components of `components` to the path in `text`, one "\"
 // before each; "" and "." are dropped, ".." drops the last component
-// written but never the first `root_length` units.
-void append_components(std::wstring_view components, std::size_t root_length, Text& text) {
+// written but never the first `root_length` units. Names the user gave are
+// trimmed as Win32 trims them.
+void append_components(std::wstring_view components, std::size_t root_length, Names names,
+                       Text& text) {
   std::size_t begin = 0;
   while (begin < components.size()) {
-    const std::wstring_view component = component_at(components, begin);
+    std::wstring_view component = component_at(components, begin);
     begin += component.size() + 1;
     if (component.empty() || component == L".") continue;
     if (component == L"..") {
-      std::size_t cut = text.length();
-      while (cut > root_length && text.at(cut - 1) != L'\\') --cut;
-      if (cut > root_length) --cut;
-      text.cut(cut);
+      drop_last_component(text, root_length, L'\\');
       continue;
+    }
+    if (names == Names::kAsWin32ReadsThem) {
+      component = trimmed(component, begin > components.size());
+      if (component.empty()) continue;
     }
     text.append(L"\\");
     text.append(component);
   }
+}
+
+bool equal_ignoring_ascii_case(std::wstring_view a, std::wstring_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (ascii_upper(a[i]) != ascii_upper(b[i])) return false;
+  }
+  return true;
+}
+
+// A device path, normalized into the verbatim form of the same object:
+// "//./C:/x/../y" is "\\?\C:\y", "\\.\COM3" is "\\?\COM3" (both prefixes
+// name the system's devices alike; only "\\?\" skips the normalizing).
+bool write_device_path(std::wstring_view path, Text& text) {
+  std::wstring_view rest = path.substr(4);
+  const std::wstring_view volume = component_at(rest, 0);
+  text.append(L"\\\\?\\");
+  text.append(volume);
+  rest = rest.substr(volume.size());
+  if (equal_ignoring_ascii_case(volume, L"UNC")) {
+    // The server and the share are the root.
+    for (int name = 0; name < 2 && !rest.empty(); ++name) {
+      const std::wstring_view part = component_at(rest, 1);
+      text.append(L"\\");
+      text.append(part);
+      rest = rest.substr(1 + part.size());
+    }
+  }
+  const std::size_t root_length = text.length();
+  append_components(rest, root_length, Names::kAsWin32ReadsThem, text);
+  // "//./C:/" is the root folder of the volume "//./C:".
+  if (text.length() == root_length && is_separator(path.back()) && path.size() > 4) {
+    text.append(L"\\");
+  }
+  return text.ok();
 }
 
 }  // namespace
@@ -128,23 +164,31 @@ std::size_t device_name_length(std::wstring_view component) {
   std::size_t end = 0;
   while (end < component.size() && component[end] != L'.' && component[end] != L':') ++end;
   while (end > 0 && component[end - 1] == L' ') --end;
-  if (end != 3 && end != 4) return 0;
-  wchar_t upper[4] = {};
+  if (end < 3 || end > 7) return 0;
+  wchar_t upper[7] = {};
   for (std::size_t i = 0; i < end; ++i) upper[i] = ascii_upper(component[i]);
   const std::wstring_view name(upper, end);
-  if (end == 3) return name == L"NUL" || name == L"CON" || name == L"PRN" || name == L"AUX" ? 3 : 0;
+  if (name == L"NUL" || name == L"CON" || name == L"PRN" || name == L"AUX" ||
+      name == L"CONIN$" || name == L"CONOUT$") {
+    return end;
+  }
+  // COM and LPT with a digit, the superscripts 1, 2 and 3 among them.
   const std::wstring_view kind = name.substr(0, 3);
-  return (kind == L"COM" || kind == L"LPT") && upper[3] >= L'1' && upper[3] <= L'9' ? 4 : 0;
+  const wchar_t digit = upper[3];
+  const bool is_digit = (digit >= L'0' && digit <= L'9') || digit == L'\u00B9' ||
+                        digit == L'\u00B2' || digit == L'\u00B3';
+  return end == 4 && (kind == L"COM" || kind == L"LPT") && is_digit ? 4 : 0;
 }
 
 bool system_path(std::wstring_view path, std::wstring_view current, wchar_t* out,
                  std::size_t capacity) {
   Text text(out, capacity);
   if (path.empty()) return false;
-  if (is_system_form(path)) {
+  if (is_verbatim(path)) {
     text.append(path);
-    return text.finish();
+    return text.ok();
   }
+  if (is_device_path(path)) return write_device_path(path, text);
 
   std::size_t last = path.size();
   while (last > 0 && !is_separator(path[last - 1])) --last;
@@ -156,7 +200,7 @@ bool system_path(std::wstring_view path, std::wstring_view current, wchar_t* out
       const wchar_t upper = ascii_upper(path[last + i]);
       text.append(std::wstring_view(&upper, 1));
     }
-    return text.finish();
+    return text.ok();
   }
 
   std::size_t root_length = 0;
@@ -180,13 +224,13 @@ bool system_path(std::wstring_view path, std::wstring_view current, wchar_t* out
       text.append(path.substr(0, 2));
       root_length = text.length();
     } else if (has_drive(path) || !is_separator(path[0])) {
-      append_components(current.substr(used), root_length, text);
+      append_components(current.substr(used), root_length, Names::kAsTheSystemGaveThem, text);
     }
     if (has_drive(path)) components = path.substr(2);
   }
-  append_components(components, root_length, text);
+  append_components(components, root_length, Names::kAsWin32ReadsThem, text);
   if (text.length() == root_length) text.append(L"\\");
-  return text.finish();
+  return text.ok();
 }
 
 }  // namespace brisol::host::windows

@@ -10,7 +10,7 @@
 // - Paths and environment entries are converted between the program's
 //   bytes (UTF-8) and UTF-16 in host/windows/wide_text.cpp and nowhere else;
 //   every path then takes the form host/windows/system_path.h gives it
-//   (names kept as written, device names opening the device), so every
+//   (names read as Win32 reads them, device names opening the device), so every
 //   call that takes a path follows the same name rules.
 // - Bytes go to the standard streams by WriteFile as they are: nothing
 //   translates LF. A pipe or file keeps them so; a console shows them in

@@ -15,7 +15,7 @@ std::wstring system_form(const std::wstring& path, const std::wstring& current =
   return out;
 }
 
-TEST(SystemPath, KeepsEveryNameAsWrittenInTheFullVerbatimForm) {
+TEST(SystemPath, ReadsEveryPathAsWin32DoesInTheFullVerbatimForm) {
   const struct {
     const wchar_t* path;
     const wchar_t* current;
@@ -23,10 +23,15 @@ TEST(SystemPath, KeepsEveryNameAsWrittenInTheFullVerbatimForm) {
   } cases[] = {
       {L"C:\\VELM\\CALTEST.PRN", L"D:\\", L"\\\\?\\C:\\VELM\\CALTEST.PRN"},
       {L"c:/velm/caltest.prn", L"D:\\", L"\\\\?\\c:\\velm\\caltest.prn"},
-      // Trailing blanks and dots are part of the name.
-      {L"in.prn ", L"C:\\work", L"\\\\?\\C:\\work\\in.prn "},
-      {L"in.prn.", L"C:\\work", L"\\\\?\\C:\\work\\in.prn."},
-      {L"C:\\dir. \\x", L"D:\\", L"\\\\?\\C:\\dir. \\x"},
+      // The last component loses its trailing blanks and dots, every other
+      // one a single trailing dot; the current directory is as it is.
+      {L"table.prn ", L"C:\\work", L"\\\\?\\C:\\work\\table.prn"},
+      {L"in.prn.", L"C:\\work", L"\\\\?\\C:\\work\\in.prn"},
+      {L"c:/out/table.prn . .", L"D:\\", L"\\\\?\\c:\\out\\table.prn"},
+      {L"C:\\a.\\b..\\c...\\d. \\x", L"D:\\", L"\\\\?\\C:\\a\\b..\\c...\\d. \\x"},
+      {L"C:\\dir \\", L"D:\\", L"\\\\?\\C:\\dir "},
+      {L"C:\\x\\...", L"D:\\", L"\\\\?\\C:\\x"},
+      {L"x.", L"C:\\dir. \\run ", L"\\\\?\\C:\\dir. \\run \\x"},
       // Relative paths, ".", ".." and empty components.
       {L"VELM\\CALTEST.PRN", L"C:\\work\\run", L"\\\\?\\C:\\work\\run\\VELM\\CALTEST.PRN"},
       {L"..\\x", L"C:\\work\\run", L"\\\\?\\C:\\work\\x"},
@@ -49,10 +54,22 @@ TEST(SystemPath, KeepsEveryNameAsWrittenInTheFullVerbatimForm) {
       // A current directory that is itself verbatim (a long one).
       {L"..\\x", L"\\\\?\\C:\\deep\\er", L"\\\\?\\C:\\deep\\x"},
       {L"x", L"\\\\?\\UNC\\server\\share\\d", L"\\\\?\\UNC\\server\\share\\d\\x"},
-      // The system's own forms go as they are, a user's verbatim root included.
+      // Only the verbatim form goes exactly as written, a user's verbatim
+      // root included.
       {L"\\\\?\\D:\\deep\\VELM\\CALTEST.PRN", L"C:\\", L"\\\\?\\D:\\deep\\VELM\\CALTEST.PRN"},
-      {L"\\\\?\\D:\\deep\\in.prn.", L"C:\\", L"\\\\?\\D:\\deep\\in.prn."},
-      {L"\\\\.\\COM3", L"C:\\", L"\\\\.\\COM3"},
+      {L"\\\\?\\D:\\deep.\\..\\in.prn. ", L"C:\\", L"\\\\?\\D:\\deep.\\..\\in.prn. "},
+      {L"\\??\\D:\\in.prn.", L"C:\\", L"\\??\\D:\\in.prn."},
+      // Device paths, in either separator, are normalized within their
+      // volume or share.
+      {L"//?/D:/deep/VELM/CALTEST.PRN", L"C:\\", L"\\\\?\\D:\\deep\\VELM\\CALTEST.PRN"},
+      {L"//./D:/a/../../b./x. ", L"C:\\", L"\\\\?\\D:\\b\\x"},
+      {L"\\\\.\\D:\\..\\x", L"C:\\", L"\\\\?\\D:\\x"},
+      {L"\\\\?/D:/x", L"C:\\", L"\\\\?\\D:\\x"},
+      {L"//./UNC/server/share/../x", L"C:\\", L"\\\\?\\UNC\\server\\share\\x"},
+      {L"//./D:/", L"C:\\", L"\\\\?\\D:\\"},
+      {L"//./D:", L"C:\\", L"\\\\?\\D:"},
+      {L"\\\\.\\COM3", L"C:\\", L"\\\\?\\COM3"},
+      {L"//./pipe/brisol", L"C:\\", L"\\\\?\\pipe\\brisol"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(system_form(c.path, c.current), c.system) << c.path << L" in " << c.current;
@@ -75,8 +92,17 @@ TEST(SystemPath, ALastComponentThatIsADeviceNameOpensTheDevice) {
       {L"COM9.PRN", L"\\\\.\\COM9"},
       {L"lpt1:", L"\\\\.\\LPT1"},
       {L"C:nul", L"\\\\.\\NUL"},
+      {L"COM0", L"\\\\.\\COM0"},
+      {L"lpt0.txt", L"\\\\.\\LPT0"},
+      {L"CONIN$", L"\\\\.\\CONIN$"},
+      {L"out\\conout$ .log", L"\\\\.\\CONOUT$"},
+      {L"COM\u00B9", L"\\\\.\\COM\u00B9"},
+      {L"Com\u00B2.prn", L"\\\\.\\COM\u00B2"},
+      {L"lpt\u00B3", L"\\\\.\\LPT\u00B3"},
       // Not device names: the file of that name.
-      {L"COM0", L"\\\\?\\C:\\work\\COM0"},
+      {L"COM\u2074", L"\\\\?\\C:\\work\\COM\u2074"},
+      {L"CONOUT$x", L"\\\\?\\C:\\work\\CONOUT$x"},
+      {L"CONIN$$", L"\\\\?\\C:\\work\\CONIN$$"},
       {L"LPT10", L"\\\\?\\C:\\work\\LPT10"},
       {L"nullx", L"\\\\?\\C:\\work\\nullx"},
       {L" nul", L"\\\\?\\C:\\work\\ nul"},

@@ -136,6 +136,41 @@ TEST_F(WindowsOsTest, PositionMovesWithReadsAndWritesOnly) {
   EXPECT_TRUE(os_.close(file));
 }
 
+// Both halves of an offset reach the system: a read past 2 GiB and past
+// 4 GiB reads there. The file is sparse, so its holes take no disk.
+TEST_F(WindowsOsTest, ReadsAtOffsetsPastTwoAndFourGiB) {
+  const struct {
+    std::int64_t offset;
+    char mark;
+  } marks[] = {{(std::int64_t{1} << 31) - 1, 'a'}, {(std::int64_t{1} << 31) + 5, 'b'},
+               {(std::int64_t{1} << 32) + 7, 'c'}};
+  const HANDLE sparse = ::CreateFileW(wide_path(L"sparse").c_str(), GENERIC_READ | GENERIC_WRITE,
+                                      0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(sparse, INVALID_HANDLE_VALUE);
+  DWORD returned = 0;
+  // Where the file system has no sparse files the holes are written out.
+  (void)::DeviceIoControl(sparse, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
+  for (const auto& m : marks) {
+    LARGE_INTEGER at;
+    at.QuadPart = m.offset;
+    ASSERT_TRUE(::SetFilePointerEx(sparse, at, nullptr, FILE_BEGIN));
+    DWORD put = 0;
+    ASSERT_TRUE(::WriteFile(sparse, &m.mark, 1, &put, nullptr));
+  }
+  ::CloseHandle(sparse);
+
+  const Descriptor file = os_.open(path(L"sparse").c_str(), OpenMode::kReadWrite);
+  ASSERT_NE(file, kNoDescriptor);
+  for (const auto& m : marks) {
+    SCOPED_TRACE(m.offset);
+    char got[4] = {};
+    ASSERT_EQ(os_.read_at(file, got, sizeof got, m.offset), m.mark == 'c' ? 1 : 4);
+    EXPECT_EQ(got[0], m.mark);
+  }
+  EXPECT_EQ(os_.seek(file, 0, SeekFrom::kCurrent), 0);
+  EXPECT_TRUE(os_.close(file));
+}
+
 TEST_F(WindowsOsTest, StatusTellsKindAttributesAndIdentity) {
   write_file(L"plain", "x");
   write_file(L"locked", "x");
@@ -198,32 +233,44 @@ TEST_F(WindowsOsTest, StatusTellsKindAttributesAndIdentity) {
   for (Descriptor descriptor : {first, second, other, duplicate}) EXPECT_TRUE(os_.close(descriptor));
 }
 
-// The names of every path call: a trailing blank or dot is part of the
-// name, a device name opens the device, and no path is too long.
-TEST_F(WindowsOsTest, TrailingBlanksAndDotsArePartOfTheName) {
+// The names of every path call, as Win32 reads them: the last component
+// loses its trailing blanks and dots, so a created file is one every
+// program can open; a name that keeps them is reached by its verbatim
+// path alone. A device name opens the device, and no path is too long.
+TEST_F(WindowsOsTest, TrailingBlanksAndDotsAreDroppedAsWin32DropsThem) {
   write_file(L"in.prn", "plain");
-  const HANDLE blank = ::CreateFileW((L"\\\\?\\" + wide_path(L"blank.prn ")).c_str(), GENERIC_WRITE,
-                                     0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const std::wstring verbatim_blank = L"\\\\?\\" + wide_path(L"blank.prn ");
+  const HANDLE blank = ::CreateFileW(verbatim_blank.c_str(), GENERIC_WRITE, 0, nullptr,
+                                     CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(blank, INVALID_HANDLE_VALUE);
   ::CloseHandle(blank);
 
   FileStatus status;
-  for (const wchar_t* name : {L"in.prn ", L"in.prn.", L"in.prn. .", L"blank.prn", L"blank.prn."}) {
+  for (const wchar_t* name : {L"in.prn ", L"in.prn.", L"in.prn. ."}) {
+    SCOPED_TRACE(utf8(name));
+    ASSERT_TRUE(os_.status(path(name).c_str(), status));
+    EXPECT_EQ(status.kind, FileKind::kRegular);
+    EXPECT_TRUE(os_.entry_exists(path(name).c_str()));
+    const Descriptor file = os_.open(path(name).c_str(), OpenMode::kReadOnly);
+    ASSERT_NE(file, kNoDescriptor);
+    EXPECT_EQ(read_all(file), "plain");
+    EXPECT_TRUE(os_.close(file));
+  }
+  for (const wchar_t* name : {L"blank.prn", L"blank.prn ", L"blank.prn."}) {
     SCOPED_TRACE(utf8(name));
     EXPECT_FALSE(os_.status(path(name).c_str(), status));
     EXPECT_FALSE(os_.entry_exists(path(name).c_str()));
-    EXPECT_EQ(os_.open(path(name).c_str(), OpenMode::kReadOnly), kNoDescriptor);
   }
-  EXPECT_TRUE(os_.status(path(L"blank.prn ").c_str(), status));
-  EXPECT_EQ(status.kind, FileKind::kRegular);
-  EXPECT_TRUE(os_.entry_exists(path(L"blank.prn ").c_str()));
+  EXPECT_TRUE(os_.entry_exists(utf8(verbatim_blank).c_str()));
 
-  // A created file is named as written, its folder listed by the same rule.
-  const Descriptor created = os_.open(path(L"out.prn.").c_str(), OpenMode::kCreateNew);
+  // A created file is named as Win32 names it; a folder whose name ends in
+  // a blank is reached with a separator after it.
+  const Descriptor created = os_.open(path(L"out.prn. ").c_str(), OpenMode::kCreateNew);
   ASSERT_NE(created, kNoDescriptor);
   EXPECT_TRUE(os_.close(created));
   ASSERT_TRUE(::CreateDirectoryW((L"\\\\?\\" + wide_path(L"dir ")).c_str(), nullptr));
-  Directory* listing = os_.open_directory(path(L"dir ").c_str());
+  EXPECT_EQ(os_.open_directory(path(L"dir ").c_str()), nullptr);
+  Directory* listing = os_.open_directory(path(L"dir \\").c_str());
   ASSERT_NE(listing, nullptr);
   os_.close_directory(listing);
   std::set<std::string> names;
@@ -231,7 +278,27 @@ TEST_F(WindowsOsTest, TrailingBlanksAndDotsArePartOfTheName) {
   ASSERT_NE(listing, nullptr);
   while (const char* name = os_.next_entry(listing)) names.insert(name);
   os_.close_directory(listing);
-  EXPECT_EQ(names, (std::set<std::string>{".", "..", "in.prn", "blank.prn ", "out.prn.", "dir "}));
+  EXPECT_EQ(names, (std::set<std::string>{".", "..", "in.prn", "blank.prn ", "out.prn", "dir "}));
+}
+
+// A device path in either separator is normalized, as Windows takes it:
+// "//?/" is no verbatim path.
+TEST_F(WindowsOsTest, DevicePathsInEitherSeparatorReachTheirFiles) {
+  write_file(L"in.prn", "plain");
+  std::wstring forward = wide_path(L"in.prn. ");
+  for (wchar_t& c : forward) {
+    if (c == L'\\') c = L'/';
+  }
+  for (const std::wstring& device : {L"//?/" + forward, L"//./" + forward, L"\\\\.\\" + forward}) {
+    SCOPED_TRACE(utf8(device));
+    FileStatus status;
+    ASSERT_TRUE(os_.status(utf8(device).c_str(), status));
+    EXPECT_EQ(status.kind, FileKind::kRegular);
+    const Descriptor file = os_.open(utf8(device).c_str(), OpenMode::kReadOnly);
+    ASSERT_NE(file, kNoDescriptor);
+    EXPECT_EQ(read_all(file), "plain");
+    EXPECT_TRUE(os_.close(file));
+  }
 }
 
 TEST_F(WindowsOsTest, ADeviceNameInAnyFolderAndCaseIsTheDevice) {
