@@ -57,8 +57,11 @@ class Host {
   // The same for a host path, used as it is: no drive is mapped.
   Handle open_host_path_read_only(const char* host_path);
   // True when nothing at all has the name `path`: no file, directory,
-  // device or link, not even one that cannot be opened. A DOS path is
-  // mapped as for an open; a path on a drive that does not exist names
+  // device or link, not even one that cannot be opened. Only the system's
+  // "no such entry" and "a folder on the way is none" tell so (see
+  // Os::entry_exists); a name behind a folder the user may not search, or
+  // behind a loop of links, is something that cannot be read. A DOS path
+  // is mapped as for an open; a path on a drive that does not exist names
   // nothing.
   bool names_nothing(const char* path);
   // Opens for reading the copy of the data file `name` installed with the
