@@ -68,8 +68,9 @@ class Host {
   // program, found from the program's own location (installed_files.cpp);
   // kNoHandle when there is none.
   Handle open_installed_copy(std::string_view name);
-  // Closes a handle. The descriptor of a file the run created stays open,
-  // for its reopen, until the process ends.
+  // Closes a handle; false when the system's close fails. The descriptor of
+  // a file the run created stays open, for its reopen, until the process
+  // ends: its close makes no system call and always succeeds.
   bool close(Handle handle);
 
   // Reads up to `count` bytes at the handle's position: the number read
@@ -122,7 +123,9 @@ class Host {
 };
 
 // The calls of every record, inline; their rare ways are out of line in
-// files.cpp, buffered_file.cpp and write_all.cpp.
+// buffered_file.cpp and write_all.cpp. The other calls are defined in the
+// files named after their parts: opening_files.cpp, handle_calls.cpp,
+// installed_files.cpp and process_services.cpp.
 
 namespace detail {
 
