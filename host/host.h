@@ -48,16 +48,20 @@ class Host {
   // The same for a host path, used as it is: no drive is mapped.
   Handle open_host_path_read_only(const char* host_path);
   // True when nothing at all has the name `path`: no file, directory,
-  // device or link, not even one that cannot be opened. A DOS path is
-  // mapped as for an open; a path on a drive that does not exist names
+  // device or link, not even one that cannot be opened. Only the system's
+  // "no such entry" and "a folder on the way is none" tell so (see
+  // Os::entry_exists); a name behind a folder the user may not search, or
+  // behind a loop of links, is something that cannot be read. A DOS path
+  // is mapped as for an open; a path on a drive that does not exist names
   // nothing.
   bool names_nothing(const char* path);
   // Opens for reading the copy of the data file `name` installed with the
   // program, found from the program's own location (installed_files.cpp);
   // kNoHandle when there is none.
   Handle open_installed_copy(std::string_view name);
-  // Closes a handle. The descriptor of a file the run created stays open,
-  // for its reopen, until the process ends.
+  // Closes a handle; false when the system's close fails. The descriptor of
+  // a file the run created stays open, for its reopen, until the process
+  // ends: its close makes no system call and always succeeds.
   bool close(Handle handle);
 
   // Reads up to `count` bytes at the handle's position: the number read
@@ -110,7 +114,9 @@ class Host {
 };
 
 // The calls of every record, inline; their rare ways are out of line in
-// files.cpp, buffered_file.cpp and write_all.cpp.
+// buffered_file.cpp and write_all.cpp. The other calls are defined in the
+// files named after their parts: opening_files.cpp, handle_calls.cpp,
+// installed_files.cpp and process_services.cpp.
 
 namespace detail {
 

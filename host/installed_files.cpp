@@ -8,7 +8,10 @@
 //   beside brisol.exe.
 //
 // A program with no such copy beside it, as the one of a build tree, finds
-// nothing.
+// nothing. The copy is opened by its whole path, which the system must
+// take: on Linux at most 4,095 bytes, so a program whose own path is
+// longer than 4,075 bytes finds no copy (and from 4,096 bytes on the
+// system cannot tell the program's path at all).
 #include <string_view>
 
 #include "host/host.h"

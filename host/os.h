@@ -96,6 +96,11 @@ class Os {
   // What `path` names, a symbolic link followed; false when nothing.
   virtual bool status(const char* path, FileStatus& status) = 0;
   // Whether anything at all has the name `path`, a dangling link included.
+  // False only when the system says that nothing can be there: no such
+  // entry, a folder on the way that is no folder, a name longer than the
+  // system takes (Windows also: no such drive or share, a name it cannot
+  // take). Any other failure, such as no right to search a folder on the
+  // way or a loop of links, counts as something there.
   virtual bool entry_exists(const char* path) = 0;
   virtual bool descriptor_status(Descriptor descriptor, FileStatus& status) = 0;
   // A new descriptor for the file of `descriptor` that is none of the

@@ -116,10 +116,10 @@ void connect(std::int32_t number, std::string_view file_name, std::string_view s
   HandleSlot* slot = runtime::free_slot();
   if (slot == nullptr) fail_connect(unit, error::kTooManyOpenUnits);
   *slot = HandleSlot{number, created, 0};
-  if (!host.close(created)) {
-    free_slot_again(*slot);
-    fail_connect(unit, error::kOpenFailed);
-  }
+  // The new file is closed and opened again for reading and writing. The
+  // host keeps a created file's descriptor open for that reopen, so the
+  // close makes no system call and cannot fail (see Host::close).
+  (void)host.close(created);
   const host::Handle reopened = host.open_read_write(path);
   if (reopened == host::kNoHandle) {
     free_slot_again(*slot);

@@ -1,6 +1,7 @@
 #include "runtime/help_and_version.h"
 
 #include <cstddef>
+#include <cstdint>
 
 #include "host/host.h"
 
@@ -30,7 +31,7 @@ constexpr std::string_view kHelp =
     "current folder, else BRISOL.ERR in the program's own folder.\n"
     "\n"
     "Exit status: 1 normal end, 255 run-time error, 252 unreadable messages file,\n"
-    "254 keyboard break.\n"
+    "254 keyboard break, 74 when this help or the version cannot be written.\n"
     "\n"
     "See README.txt beside brisol.exe.\n";
 #else
@@ -60,12 +61,17 @@ constexpr std::string_view kHelp =
     "and opens the sample for writing.\n"
     "\n"
     "Exit status: 1 normal end, 255 run-time error, 252 unreadable messages file,\n"
-    "254 keyboard break.\n"
+    "254 keyboard break, 74 when this help or the version cannot be written.\n"
     "\n"
     "See brisol(1).\n";
 #endif
 
 constexpr std::string_view kVersion = "brisol " BRISOL_VERSION "\n";
+
+// The status of an answer that did not reach standard output whole: 74, the
+// input/output error of the BSD sysexits. A run ends with 1, 252, 254 or
+// 255 and an answer with 0, so none of them is taken for it.
+constexpr int kAnswerNotWritten = 74;
 
 // Room for the longer answer with every line end made CR LF.
 constexpr std::size_t kAnswerCapacity = 2 * kHelp.size();
@@ -93,10 +99,12 @@ void answer_question(std::string_view tail) {
     if (kLinesEndWithCrLf && c == '\n') answer[length++] = '\r';
     answer[length++] = c;
   }
-  // One write, as every message of the program; should it fail, there is
-  // no one else to tell, and the status stays.
-  (void)host::system().write(host::kStandardOutput, answer, length);
-  host::end_process(0);
+  // One write, as every message of the program. An answer that did not
+  // reach standard output whole ends with a status that no run gives, so a
+  // script can tell that nothing, or only part of it, was shown.
+  const bool written =
+      host::system().write(host::kStandardOutput, answer, length) == static_cast<std::int64_t>(length);
+  host::end_process(written ? 0 : kAnswerNotWritten);
 }
 
 }  // namespace brisol::runtime

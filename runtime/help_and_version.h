@@ -16,8 +16,8 @@ enum class Question : std::uint8_t { kNone, kHelp, kVersion };
 Question question_in(std::string_view tail);
 
 // When the tail asks a question, writes its answer to standard output and
-// ends the process with status 0, before any file is looked at; otherwise
-// returns.
+// ends the process, before any file is looked at: with status 0, or 74 when
+// the answer was not written whole. Otherwise returns.
 void answer_question(std::string_view tail);
 
 }  // namespace brisol::runtime

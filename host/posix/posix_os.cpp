@@ -132,7 +132,12 @@ class PosixOs final : public ModernMachine {
 
   bool entry_exists(const char* path) override {
     struct stat info {};
-    return ::lstat(path, &info) == 0;
+    if (::lstat(path, &info) == 0) return true;
+    // Only "no such entry", "a folder on the way is none" and "no entry
+    // can have so long a name" say that nothing is there. Any other
+    // failure (no right to search a folder on the way, a loop of links)
+    // means that something may well be there, which cannot be looked at.
+    return errno != ENOENT && errno != ENOTDIR && errno != ENAMETOOLONG;
   }
 
   bool descriptor_status(Descriptor descriptor, FileStatus& status) override {

@@ -4,8 +4,11 @@
 
 namespace brisol::host::windows {
 
-// True when nothing has the name: no such entry or folder, a name the
-// system cannot take, a drive or share that is not there.
+// True when nothing has the name: no such entry or folder, a folder on
+// the way that is a file (ERROR_PATH_NOT_FOUND, or ERROR_DIRECTORY), a name
+// the system cannot take, a drive or share that is not there. Any other
+// error, a drive without its disk or a chain of links without end among
+// them, leaves something there that cannot be looked at.
 bool names_nothing(unsigned long error);
 
 // True when an entry is there but would not be opened to be looked at: it

@@ -171,7 +171,7 @@ TEST_F(CommandTailTest, HelpAndVersionAreAnsweredWithoutARun) {
       "and opens the sample for writing.\n"
       "\n"
       "Exit status: 1 normal end, 255 run-time error, 252 unreadable messages file,\n"
-      "254 keyboard break.\n"
+      "254 keyboard break, 74 when this help or the version cannot be written.\n"
       "\n"
       "See brisol(1).\n";
   const std::string version = "brisol " BRISOL_PROJECT_VERSION "\n";
@@ -200,6 +200,28 @@ TEST_F(CommandTailTest, HelpAndVersionAreAnsweredWithoutARun) {
       EXPECT_TRUE(same_bytes(result.errors, ""));
       EXPECT_FALSE(fresh.exists(kResultPath));
       EXPECT_EQ(fresh.exists("VELM"), with_sample);
+    }
+  }
+}
+
+// An answer that cannot be written, to a standard output that is closed or
+// on a full device, ends with 74, which no run gives; nothing else is
+// written and no file is touched.
+TEST_F(CommandTailTest, AnAnswerThatCannotBeWrittenEndsWith74) {
+  for (const char* question : {"--help", "--version"}) {
+    for (const ConsoleMode console : {ConsoleMode::kClosed, ConsoleMode::kDeviceFull}) {
+      SCOPED_TRACE(std::string(question) +
+                   (console == ConsoleMode::kClosed ? " to a closed output" : " to /dev/full"));
+      TempDir fresh;
+      fresh.write_file(kSamplePath, sample_line(1, 2022));
+      RunOptions run_options;
+      run_options.working_directory = fresh.path();
+      run_options.arguments = {question};
+      run_options.console = console;
+      const RunResult result = run_program(run_options);
+      EXPECT_EQ(result.status, 74);
+      EXPECT_TRUE(same_bytes(result.errors, ""));
+      EXPECT_FALSE(fresh.exists(kResultPath));
     }
   }
 }

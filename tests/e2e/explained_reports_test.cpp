@@ -53,9 +53,7 @@ class ExplainedReportsTest : public ::testing::TestWithParam<ExplainedCase> {
   // The installation every case runs: the program and its messages file.
   static void SetUpTestSuite() {
     prefix_ = new TempDir;
-    const char* other_program = std::getenv("BRISOL_TEST_PROGRAM");
-    const std::string built =
-        other_program != nullptr && other_program[0] != '\0' ? other_program : BRISOL_BINARY;
+    const std::string built = program_under_test();
     prefix_->make_directory("bin");
     std::filesystem::copy_file(built, prefix_->path_of("bin/brisol"));
     ::chmod(prefix_->path_of("bin/brisol").c_str(), 0755);

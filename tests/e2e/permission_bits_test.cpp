@@ -77,5 +77,19 @@ TEST_F(PermissionBitsTest, AMessagesFileTheUserCannotOpenGivesTheReportWithoutIt
   expect_run_without_result_file(run(), ExpectedRun{}.line_report(17, 2015, MessageLine::none()));
 }
 
+// A messages file in a folder that the user may not search is something of
+// the name that cannot be read, not nothing: the report goes without its
+// message line, even where an installed copy could have given one.
+TEST_F(PermissionBitsTest, AMessagesFolderTheUserCannotSearchGivesTheReportWithoutItsLine) {
+  const TempDir tree;
+  RunOptions run_options = options();
+  run_options.program = install_program_at(tree.path());
+  dir_.write_file("locked/BRISOL.ERR", source_file("data/BRISOL.ERR"));
+  chmod("locked", 0600);
+  run_options.environment.push_back("BRISOL.ERR=" + dir_.path_of("locked/BRISOL.ERR"));
+  expect_run_without_result_file(run(run_options),
+                                 ExpectedRun{}.line_report(17, 2015, MessageLine::none()));
+}
+
 }  // namespace
 }  // namespace brisol::testing

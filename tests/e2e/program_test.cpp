@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -87,6 +88,26 @@ RunResult ProgramTest::run(const std::vector<std::string>& arguments) const {
 }
 
 RunResult ProgramTest::run(const RunOptions& run_options) const { return run_program(run_options); }
+
+std::string install_program_at(const std::string& prefix) {
+  namespace fs = std::filesystem;
+  const std::string program = prefix + "/bin/brisol";
+  const std::string messages = prefix + "/share/brisol/BRISOL.ERR";
+  std::error_code error;
+  fs::create_directories(prefix + "/bin", error);
+  fs::create_directories(prefix + "/share/brisol", error);
+  fs::copy_file(program_under_test(), program, fs::copy_options::overwrite_existing, error);
+  EXPECT_FALSE(error) << "copying the program to " << program << ": " << error.message();
+  fs::permissions(program, fs::perms::owner_all, fs::perm_options::add, error);
+  const std::string bytes = source_file("data/BRISOL.ERR");
+  const int fd = ::open(messages.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  EXPECT_GE(fd, 0) << messages;
+  if (fd >= 0) {
+    EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    ::close(fd);
+  }
+  return program;
+}
 
 void ProgramTest::install_messages_file() const {
   dir_.write_file("BRISOL.ERR", source_file("data/BRISOL.ERR"));

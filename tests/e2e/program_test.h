@@ -33,6 +33,11 @@ std::string sample_of(const std::vector<std::pair<int, int>>& records);
 void expect_streams(const TempDir& dir, const RunResult& actual, const ExpectedStreams& expected,
                     std::string_view result_path = kResultPath);
 
+// Installs a copy of the program under test below the directory `prefix`
+// as an installation lays it out: bin/brisol, and the shipped messages file
+// as share/brisol/BRISOL.ERR. The path of the copy.
+std::string install_program_at(const std::string& prefix);
+
 class ProgramTest : public ::testing::Test {
  protected:
   // Options for a run in the fixture's directory with the minimal

@@ -131,12 +131,16 @@ TEST_F(RecordReadingTest, RecordsShorterThanTheFields) {
 }
 
 // A long record collected byte by byte may end in a lone CR: that CR counts
-// towards the record size like any other character.
+// towards the record size like any other character, and so does the byte
+// after it, a NUL among them.
 TEST_F(RecordReadingTest, LongRecordEndingInALoneCr) {
   const std::string next = sample_line(2, 2022);
   // 100 and 101 characters, the last a CR, each followed by CR LF.
   const std::string exactly = record_of_length(99, 1, 2000).substr(0, 99) + "\r\r\n";
   const std::string over = record_of_length(100, 1, 2000).substr(0, 100) + "\r\r\n";
+  // 101 characters, the last two a lone CR and a NUL.
+  const std::string nul_after_cr =
+      record_of_length(99, 1, 2000).substr(0, 99) + "\r" + std::string(1, '\0') + "\r\n";
   check({
       {"as long as the record size",
        exactly + next,
@@ -144,6 +148,7 @@ TEST_F(RecordReadingTest, LongRecordEndingInALoneCr) {
        kNormalEnd,
        {"/R", "100"}},
       {"one longer", sample_line(3, 1999) + over + next, {{3, 1999}}, 3024, {"/R", "100"}},
+      {"one longer, a NUL after the CR", nul_after_cr + next, {}, 3024, {"/R", "100"}},
       {"as long as the default size",
        record_of_length(1023, 1, 2000).substr(0, 1023) + "\r\r\n" + next,
        {{1, 2000}, {2, 2022}}},

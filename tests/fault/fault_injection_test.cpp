@@ -340,12 +340,33 @@ TEST(FaultInjection, ARunWalksTheEnvironmentAFixedNumberOfTimes) {
 }
 
 // A question is answered before anything else of the run: it makes no call
-// but the command tail, one write to standard output and the exit, however
-// the sample and the environment are. A failed write of the answer leaves
-// the status 0.
+// but the command tail, one write to standard output (and the write of the
+// rest of a short one) and the exit, however the sample and the environment
+// are. An answer that is not written whole ends with 74 instead of 0.
 TEST(FaultInjection, AQuestionMakesNoCallButItsAnswer) {
-  for (const bool write_fails : {false, true}) {
-    SCOPED_TRACE(write_fails ? "write fails" : "write goes through");
+  const std::string answer = "brisol " BRISOL_PROJECT_VERSION "\n";
+  const struct {
+    const char* name;
+    std::vector<Fault> faults;
+    int status;
+    std::string console;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {"write goes through", {}, 0, answer, {"command_tail", "write", "exit"}},
+      {"write fails", {{.call = OsCall::kWrite}}, 74, "", {"command_tail", "write", "exit"}},
+      {"write comes out short, the rest goes through",
+       {{.call = OsCall::kWrite, .short_count = 5}},
+       0,
+       answer,
+       {"command_tail", "write", "write", "exit"}},
+      {"write comes out short, the rest fails",
+       {{.call = OsCall::kWrite, .short_count = 5}, {.call = OsCall::kWrite, .nth = 2}},
+       74,
+       answer.substr(0, 5),
+       {"command_tail", "write", "write", "exit"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     TempDir dir;
     dir.write_file("VELM/CALTEST.PRN", kSample);
     dir.write_file("BRISOL.ERR", "");
@@ -353,18 +374,18 @@ TEST(FaultInjection, AQuestionMakesNoCallButItsAnswer) {
     FaultOs os;
     os.set_environment({"BRISOL.ERR=" + dir.path_of("BRISOL.ERR")});
     os.set_command_tail(" --version");
-    if (write_fails) os.inject({.call = OsCall::kWrite});
+    for (const Fault& fault : c.faults) os.inject(fault);
     os.write_calls_at_end(counts.path_of("calls"));
     const InProcessResult result = run_in_process(dir.path(), os, [] { BRISOL(); });
-    EXPECT_EQ(result.exit_status, 0);
-    EXPECT_EQ(result.console_output, write_fails ? "" : "brisol " BRISOL_PROJECT_VERSION "\n");
+    EXPECT_EQ(result.exit_status, c.status);
+    EXPECT_EQ(result.console_output, c.console);
     EXPECT_EQ(result.error_output, "");
     std::vector<std::string> calls;
     for (const RecordedCall& call : FaultOs::read_calls(counts.path_of("calls"))) {
       // Asked when the layer is put in place; no system call.
       if (call.call != OsCall::kStandardStream) calls.emplace_back(call_name(call.call));
     }
-    EXPECT_EQ(calls, (std::vector<std::string>{"command_tail", "write", "exit"}));
+    EXPECT_EQ(calls, c.calls);
     EXPECT_FALSE(dir.exists("VELM/CALOUT.PRN"));
   }
 }

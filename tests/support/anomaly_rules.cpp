@@ -5,6 +5,7 @@
 #include <map>
 
 #include "host/buffered_file.h"
+#include "runtime/record_buffer.h"
 #include "tests/support/expected_output.h"
 
 namespace brisol::testing {
@@ -47,11 +48,25 @@ const char* name_of(Representative run) {
     case Representative::kMalformedField: return "MalformedField";
     case Representative::kLongRecords: return "LongRecords";
     case Representative::kLongRecordsAcrossTheCache: return "LongRecordsAcrossTheCache";
+    case Representative::kLookAheadEndingAtTheCache: return "LookAheadEndingAtTheCache";
   }
   return "?";
 }
 
+namespace {
+
+// A record of MONTH and YEAR 2000 that starts at offset `starts` of the
+// file and has its CR at offset `cr`.
+std::string record_with_cr_at(int month, std::size_t starts, std::size_t cr) {
+  std::string record = sample_line(month, 2000).substr(0, 18);
+  record.resize(cr - starts, ' ');
+  return record + "\r\n";
+}
+
+}  // namespace
+
 FaultRunSetup setup_of(Representative run, const std::string& source_dir) {
+  constexpr std::size_t kBlock = host::BufferedFile::kCacheSize;
   FaultRunSetup setup;
   switch (run) {
     case Representative::kShippedSample:
@@ -74,19 +89,22 @@ FaultRunSetup setup_of(Representative run, const std::string& source_dir) {
       // record's CR is the last byte of the first block, its LF the first of
       // the second; the next long record crosses into the third block
       // between two of its ordinary bytes.
-      constexpr std::size_t kBlock = host::BufferedFile::kCacheSize;
-      // A record of MONTH and YEAR 2000 from offset `starts`, its CR at `cr`.
-      const auto long_record = [](int month, std::size_t starts, std::size_t cr) {
-        std::string record = sample_line(month, 2000).substr(0, 18);
-        record.resize(cr - starts, ' ');
-        return record + "\r\n";
-      };
       const std::string first = sample_line(1, 2000);
-      const std::string across_line_end = long_record(2, first.size(), kBlock - 1);
+      const std::string across_line_end = record_with_cr_at(2, first.size(), kBlock - 1);
       const std::size_t second_starts = first.size() + across_line_end.size();
-      const std::string across_bytes = long_record(3, second_starts, 2 * kBlock + 100);
+      const std::string across_bytes = record_with_cr_at(3, second_starts, 2 * kBlock + 100);
       setup.command_tail = "/R 70000";
       setup.sample = first + across_line_end + across_bytes + sample_line(1, 2022);
+      break;
+    }
+    case Representative::kLookAheadEndingAtTheCache: {
+      // A long first record ends where the 82 bytes of the next look-ahead
+      // end with the first block; that record's CR is their last byte, so
+      // the byte after it, its LF, is read from the second block.
+      const std::size_t second_starts = kBlock - runtime::kLookAheadBytes;
+      setup.command_tail = "/R 70000";
+      setup.sample = record_with_cr_at(1, 0, second_starts - 2) +
+                     record_with_cr_at(2, second_starts, kBlock - 1) + sample_line(1, 2022);
       break;
     }
   }
@@ -115,6 +133,11 @@ std::vector<int> fill_errors_of(Representative run) {
       // the first byte of the third block, inside the second long record;
       // the look-ahead of the last record.
       return {3087, 3087, 3023, 3087};
+    case Representative::kLookAheadEndingAtTheCache:
+      // The first look-ahead; the byte after the CR that ends the first
+      // block, which the look-ahead of the second record asks for; the
+      // look-ahead of the last record.
+      return {3087, 3087, 3087};
   }
   return {};
 }
@@ -421,6 +444,7 @@ void check_clean_run(const CleanRun& clean) {
       line_report_bytes(25, -1, message_from_file(clean.setup.messages_file, -1)),
       line_report_bytes(25, 2514, MessageLine::none()),
       line_report_bytes(25, 3024, MessageLine::none()),
+      end_text_bytes(),
       end_text_bytes(),
   };
   ASSERT_EQ(clean.result.streams.error_output, clean_ending[static_cast<std::size_t>(clean.run)]);

@@ -25,11 +25,14 @@ enum class Representative : std::uint8_t {
   kLongRecords,            // /R 120: a record of 118 characters, then one of 130
   // /R 70000: long records across the blocks of the read cache (see setup_of)
   kLongRecordsAcrossTheCache,
+  // /R 70000: a look-ahead whose last byte, a CR, is the last of a block of
+  // the read cache, so that the byte after it is the next block's first
+  kLookAheadEndingAtTheCache,
 };
 inline constexpr Representative kRepresentatives[] = {
     Representative::kShippedSample, Representative::kEndOfFileWithMessages,
     Representative::kMalformedField, Representative::kLongRecords,
-    Representative::kLongRecordsAcrossTheCache};
+    Representative::kLongRecordsAcrossTheCache, Representative::kLookAheadEndingAtTheCache};
 
 const char* name_of(Representative run);
 

@@ -137,6 +137,13 @@ class Descriptor {
 
 }  // namespace
 
+std::string program_under_test() {
+  // BRISOL_TEST_PROGRAM names another build to run the same tests on, such
+  // as an older one, to see a test fail before its fix.
+  const char* other_program = std::getenv("BRISOL_TEST_PROGRAM");
+  return other_program != nullptr && other_program[0] != '\0' ? other_program : BRISOL_BINARY;
+}
+
 RunResult run_program(const RunOptions& options) {
   RunResult result;
   const bool piped_console = options.console == ConsoleMode::kNonBlockingPipe ||
@@ -148,11 +155,7 @@ RunResult run_program(const RunOptions& options) {
     return result;
   }
 
-  // BRISOL_TEST_PROGRAM names another build to run the same tests on, such
-  // as an older one, to see a test fail before its fix.
-  const char* other_program = std::getenv("BRISOL_TEST_PROGRAM");
-  std::string program = other_program != nullptr && other_program[0] != '\0' ? other_program : BRISOL_BINARY;
-  if (!options.program.empty()) program = options.program;
+  std::string program = options.program.empty() ? program_under_test() : options.program;
   std::vector<std::string> arguments{program};
   arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());
   std::vector<std::string> environment = options.environment;

@@ -34,7 +34,7 @@ enum class ConsoleMode {
 };
 
 struct RunOptions {
-  // The program file to run; empty runs the built program (see run_program).
+  // The program to start; empty: program_under_test().
   std::string program;
   // Directory the program starts in; empty keeps the test's own.
   std::string working_directory;
@@ -74,9 +74,13 @@ struct RunResult {
   bool timed_out = false;
 };
 
-// Runs `options.program`, else BRISOL_BINARY (or the program that the
-// environment variable BRISOL_TEST_PROGRAM names). Fails the test (and reports it in the result) when the
-// child cannot be started or runs past its time limit.
+// The program the tests run: BRISOL_BINARY, or the program that the
+// environment variable BRISOL_TEST_PROGRAM names.
+std::string program_under_test();
+
+// Runs options.program (or program_under_test()). Fails the test (and
+// reports it in the result) when the child cannot be started or runs past
+// its time limit.
 RunResult run_program(const RunOptions& options);
 
 }  // namespace brisol::testing

@@ -61,6 +61,7 @@ const std::string kLongName(70, 'n');  // a component of 70 characters: names ha
 
 // A drive tree with names in several cases:
 //   VELM/CALTEST.PRN   data/may.prn   Mixed/a.txt   mixed/b.txt   nnn...n/Deep.TXT
+//   Zone/z.prn
 class DosPathTest : public ::testing::Test {
  protected:
   DosPathTest() {
@@ -69,6 +70,7 @@ class DosPathTest : public ::testing::Test {
     tree_.write_file("Mixed/a.txt", "");
     tree_.write_file("mixed/b.txt", "");
     tree_.write_file(kLongName + "/Deep.TXT", "");
+    tree_.write_file("Zone/z.prn", "");
   }
 
   std::string root() const { return tree_.path(); }
@@ -105,6 +107,8 @@ TEST_F(DosPathTest, FindsComponentsWithoutRegardToCaseAndKeepsMissingOnesAsWritt
       {R"(c:\Mixed\a.txt)", "/Mixed/a.txt"},
       {R"(c:\MIXED\A.TXT)", "/Mixed/a.txt"},
       {R"(c:\MIXED\B.TXT)", "/Mixed/B.TXT"},
+      // The last letter of the alphabet in both cases.
+      {R"(c:\zONE\Z.PRN)", "/Zone/z.prn"},
       // A component that does not exist keeps its spelling, and so does
       // everything below it.
       {R"(c:\VELM\CALOUT.PRN)", "/VELM/CALOUT.PRN"},
@@ -152,6 +156,10 @@ TEST_F(DosPathTest, UsesTheHostPathOfAnotherDriveAndFailsForADriveWithoutOne) {
   const ScopedVariable drive_d("BRISOL_DRIVE_D", (root() + "/data").c_str());
   EXPECT_EQ(mapped(R"(d:\MAY.PRN)"), root() + "/data/may.prn");
   EXPECT_EQ(mapped(R"(D:\..\VELM)"), root() + "/data/VELM");
+  // Every letter names a drive, the last one in both cases.
+  const ScopedVariable drive_z("BRISOL_DRIVE_Z", (root() + "/data").c_str());
+  EXPECT_EQ(mapped(R"(z:\MAY.PRN)"), root() + "/data/may.prn");
+  EXPECT_EQ(mapped(R"(Z:\MAY.PRN)"), root() + "/data/may.prn");
 
   // An empty value is no drive directory.
   const ScopedVariable empty_d("BRISOL_DRIVE_D", "");

@@ -10,7 +10,7 @@
 //                                             the /R run, and their short
 //                                             counts (of the shipped
 //                                             sample's, one in eight)
-//   brisol_windows_fault_sweep --whole-sweep  every call of all four runs
+//   brisol_windows_fault_sweep --whole-sweep  every call of every run
 //                                             hit every way
 //   BRISOL_SWEEP_PROCESSES=N                  runs at most N at a time
 //                                             (default: the processors)

@@ -30,7 +30,10 @@ TEST(PathErrors, OnlyAnEntryInUseOrClosedToTheUserIsThereButRefused) {
       {ERROR_BAD_NETPATH, true, false},
       {ERROR_BAD_NET_NAME, true, false},
       {ERROR_INVALID_DRIVE, true, false},
-      {ERROR_NOT_READY, true, false},
+      // A folder on the way that is a file.
+      {ERROR_DIRECTORY, true, false},
+      // A drive without its disk: something there that cannot be read.
+      {ERROR_NOT_READY, false, false},
       {ERROR_FILENAME_EXCED_RANGE, true, false},
   };
   for (const auto& c : cases) {

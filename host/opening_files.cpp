@@ -1,5 +1,6 @@
-// The files of the host: opening by the program's paths, and the reads,
-// writes, moves and cuts of the program's handles.
+// Opening the program's files: the existence tests, the create and the
+// opens by the program's paths, each file kept off the standard streams and
+// taken into the table of open files.
 #include <cstring>
 
 #include "host/buffered_file.h"
@@ -10,10 +11,6 @@
 
 namespace brisol::host {
 namespace {
-
-Descriptor stream_descriptor(Handle handle) {
-  return host::standard_descriptor(static_cast<StandardStream>(handle));
-}
 
 bool same_file(const FileStatus& a, const FileStatus& b) {
   return a.device == b.device && a.file == b.file;
@@ -159,40 +156,6 @@ bool Host::names_nothing(const char* path) {
   if (host_path.outcome() == HostPath::Outcome::kNoSuchDrive) return true;
   // Without memory for the host's path, nothing can be told.
   return host_path.ok() && !os().entry_exists(host_path.c_str());
-}
-
-bool Host::close(Handle handle) {
-  if (is_standard_handle(handle)) return os().close(stream_descriptor(handle));
-  OpenFile* entry = open_files().find(handle);
-  if (entry == nullptr) return false;
-  if (entry->created_path != nullptr) {
-    // Kept for the run's reopen (see reopen_created).
-    entry->open = false;
-    return true;
-  }
-  const Descriptor descriptor = entry->file->descriptor();
-  BufferedFile::destroy(entry->file);
-  open_files().remove(handle);
-  return os().close(descriptor);
-}
-
-std::int64_t Host::read(Handle handle, void* buffer, std::size_t count) {
-  if (is_standard_handle(handle)) return os().read(stream_descriptor(handle), buffer, count);
-  OpenFile* entry = open_files().find(handle);
-  return entry == nullptr ? -1 : entry->file->read(buffer, count);
-}
-
-std::int64_t Host::seek(Handle handle, std::int64_t offset, Whence whence) {
-  const SeekFrom from = whence == Whence::kStart ? SeekFrom::kStart : SeekFrom::kCurrent;
-  if (is_standard_handle(handle)) return os().seek(stream_descriptor(handle), offset, from);
-  OpenFile* entry = open_files().find(handle);
-  return entry == nullptr ? -1 : entry->file->seek(offset, whence == Whence::kCurrent);
-}
-
-bool Host::truncate(Handle handle, std::int64_t size) {
-  if (is_standard_handle(handle)) return os().truncate(stream_descriptor(handle), size);
-  OpenFile* entry = open_files().find(handle);
-  return entry != nullptr && entry->file->truncate(size);
 }
 
 }  // namespace brisol::host

@@ -1,3 +1,5 @@
+// The host's services of memory and of the process: the environment and
+// the command tail, the machine checks, breaks, and the end of the process.
 #include "host/host.h"
 
 #include <cstdlib>
