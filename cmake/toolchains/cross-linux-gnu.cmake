@@ -18,8 +18,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Static programs need no target system root at run time.
-set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+# Static programs need no target system root at run time: the test
+# programs are linked statically (tests/CMakeLists.txt), the program as
+# cmake/hardening.cmake says (static-pie where the target's C library has
+# it, otherwise a dynamic PIE, which qemu-user runs with -L /usr/<triple>).
+set(BRISOL_STATIC_TEST_PROGRAMS ON)
 
 # A target this machine cannot run: test discovery and ctest start the test
 # programs through qemu-user's emulator of its processor.
