@@ -56,6 +56,7 @@ void fill_status(const struct stat& info, FileStatus& status) {
   status.hidden = false;
   status.device = static_cast<std::uint64_t>(info.st_dev);
   status.file = static_cast<std::uint64_t>(info.st_ino);
+  status.size = S_ISREG(info.st_mode) ? static_cast<std::int64_t>(info.st_size) : 0;
 }
 
 class PosixOs final : public ModernMachine {

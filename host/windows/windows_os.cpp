@@ -118,6 +118,9 @@ bool status_of_handle(HANDLE handle, FileStatus& status) {
   status = status_from_attributes(information.dwFileAttributes);
   status.device = information.dwVolumeSerialNumber;
   status.file = joined(information.nFileIndexHigh, information.nFileIndexLow);
+  if (status.kind == FileKind::kRegular) {
+    status.size = static_cast<std::int64_t>(joined(information.nFileSizeHigh, information.nFileSizeLow));
+  }
   return true;
 }
 
