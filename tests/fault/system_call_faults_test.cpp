@@ -143,11 +143,14 @@ TEST(BreakFaults, ABreakDuringAResultWriteLeavesWholeRecordsOnly) {
     const char* name;
     std::optional<std::size_t> taken;  // of the record's bytes; all when not given
     bool cut_fails;
+    bool length_unknown;  // the break cannot learn the file's length
     std::string result_file;
   } cases[] = {
-      {"part", 16, false, first_record},
-      {"all", std::nullopt, false, both_records},
-      {"part, cut fails", 16, true, both_records.substr(0, first_record.size() + 16)},
+      {"part", 16, false, false, first_record},
+      {"all", std::nullopt, false, false, both_records},
+      {"part, cut fails", 16, true, false, both_records.substr(0, first_record.size() + 16)},
+      // Not knowing, the break cuts: a part must never stay.
+      {"all, length unknown", std::nullopt, false, true, first_record},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -155,6 +158,10 @@ TEST(BreakFaults, ABreakDuringAResultWriteLeavesWholeRecordsOnly) {
     // Writes 1 to 3 are the first pass; the sixth is the second result record.
     os.inject({.call = OsCall::kWrite, .nth = 6, .short_count = c.taken, .then_raise = SIGINT});
     if (c.cut_fails) os.inject({.call = OsCall::kTruncate, .from_then_on = true});
+    // The break's is the sixth descriptor_status of the run: before it, the
+    // created result file's, the sample's and the three standard streams'
+    // (is the sample one of them?).
+    if (c.length_unknown) os.inject({.call = OsCall::kDescriptorStatus, .nth = 6});
     const FaultRunResult run = run_program_on(os, setup);
     EXPECT_EQ(run.streams.exit_status, 254);
     EXPECT_EQ(run.streams.error_output, break_message_bytes());
