@@ -92,29 +92,12 @@ std::int64_t BufferedFile::write_general(const void* buffer, std::size_t count) 
 }
 
 std::int64_t BufferedFile::finish_write(const void* buffer, std::size_t count, std::int64_t put) {
-  // The write may yet fail with part of its bytes in the file: breaks wait
-  // from here until those are cut off again.
-  hold_breaks_until_cut();
   const std::size_t done = write_rest(descriptor_, buffer, count, put);
-  if (done == count) let_breaks_go();
   return account_write(static_cast<const unsigned char*>(buffer), count, done);
-}
-
-void BufferedFile::hold_breaks_until_cut() {
-  if (breaks_held_) return;
-  os().hold_breaks();
-  breaks_held_ = true;
-}
-
-void BufferedFile::let_breaks_go() {
-  if (!breaks_held_) return;
-  breaks_held_ = false;
-  os().let_breaks_go();
 }
 
 std::int64_t BufferedFile::account_write(const unsigned char* bytes, std::size_t count,
                                          std::size_t done) {
-  if (done < count) hold_breaks_until_cut();
   known_end_ = -1;
   update_cache(position_, bytes, done);
   position_ += static_cast<std::int64_t>(done);
@@ -148,10 +131,7 @@ std::int64_t BufferedFile::seek(std::int64_t offset, bool from_current) {
 }
 
 bool BufferedFile::truncate(std::int64_t size) {
-  const bool cut = size >= 0 && os().truncate(descriptor_, size);
-  // Also after a failed cut: breaks must reach the report that follows.
-  let_breaks_go();
-  if (!cut) return false;
+  if (size < 0 || !os().truncate(descriptor_, size)) return false;
   known_end_ = -1;
   // Cached bytes at or beyond the new end are gone from the file.
   if (cache_offset_ >= size) {

@@ -43,10 +43,7 @@ class BufferedFile {
   std::int64_t read(void* buffer, std::size_t count);
   // Writes the `count` bytes at the position: the number written, fewer
   // when a write of the system failed after some; -1 when none was written.
-  // A write that comes out short leaves breaks held (Os::hold_breaks) until
-  // the next truncate of the file, which lets them go whether it cuts or
-  // fails: a break never ends the run between a failed write and the cut
-  // that takes its part off again. The caller of a short write cuts.
+  // The caller of a short write cuts its part off again.
   BRISOL_USUAL_PATH std::int64_t write(const void* buffer, std::size_t count) {
     // The usual write (appending a record): some bytes, no more than one
     // call takes, at the descriptor's own position with nothing cached at
@@ -99,10 +96,6 @@ class BufferedFile {
   // What is left of a write once `done` of its `count` bytes reached the
   // file: the cache, the position, the result.
   std::int64_t account_write(const unsigned char* bytes, std::size_t count, std::size_t done);
-  // Holds breaks unless this file holds them already; let_breaks_go lets
-  // this file's hold go.
-  void hold_breaks_until_cut();
-  void let_breaks_go();
   std::int64_t read_uncached(unsigned char* out, std::size_t count);
   // Fills the cache with the bytes at the position: the number of bytes now
   // cached there, 0 at the end of the file, -1 on failure.
@@ -133,8 +126,6 @@ class BufferedFile {
   // The system position when nothing is cached there or after it, else -1:
   // a write at this position needs no move and changes no cached byte.
   std::int64_t usual_write_at_ = 0;
-  // A short write holds breaks until the next truncate.
-  bool breaks_held_ = false;
   unsigned char cache_[kCacheSize];
 };
 

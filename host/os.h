@@ -47,6 +47,8 @@ struct FileStatus {
   // st_dev and st_ino; Windows: volume serial number and file index).
   std::uint64_t device = 0;
   std::uint64_t file = 0;
+  // The length of a regular file in bytes; 0 for anything else.
+  std::int64_t size = 0;
 };
 
 // Called on a keyboard break; must not return.
@@ -154,8 +156,7 @@ class Os {
   virtual bool survive_failed_writes() = 0;
   // Between hold and let go, a break waits (POSIX: SIGINT blocked), while
   // the holder's own calls, writes included, go on; so a break never sees a
-  // descriptor that is not yet where it belongs, nor the part of a record
-  // that a failed write left before it is cut off. Holds do not nest.
+  // descriptor that is not yet where it belongs. Holds do not nest.
   virtual void hold_breaks() = 0;
   virtual void let_breaks_go() = 0;
 

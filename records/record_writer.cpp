@@ -11,6 +11,7 @@ void cut_back_to_whole_records(HandleSlot& slot) {
   if (slot.unit != kConsoleUnit && !host.truncate(slot.handle, slot.size)) {
     (void)host.truncate(slot.handle, slot.size);
   }
+  host::clear_record_in_flight();
 }
 
 }  // namespace brisol::records::detail

@@ -8,6 +8,7 @@
 
 #include "common/usual_and_rare_paths.h"
 #include "host/host.h"
+#include "host/record_in_flight.h"
 #include "records/units.h"
 #include "runtime/console_line.h"
 #include "runtime/error_numbers.h"
@@ -41,7 +42,8 @@ inline bool wrote_all(std::int64_t written, std::size_t count) {
   return written == static_cast<std::int64_t>(count);
 }
 
-// Cuts off whatever part of a failed record reached the file of `slot`.
+// Cuts off whatever part of a failed record reached the file of `slot`;
+// the record is then no longer in flight.
 BRISOL_RARE_PATH void cut_back_to_whole_records(HandleSlot& slot);
 
 }  // namespace detail
@@ -49,7 +51,9 @@ BRISOL_RARE_PATH void cut_back_to_whole_records(HandleSlot& slot);
 // Writes the `length` characters at `record` through `slot`; CR LF stands
 // after them (BuiltRecord puts it there), and a file receives it with the
 // record. Returns error::kNone or the error number of the fault. A file
-// keeps only whole records: a failed write is cut back.
+// keeps only whole records: a failed write is cut back, and a break that
+// comes while the record is in flight cuts it back itself (see
+// host/record_in_flight.h).
 BRISOL_USUAL_PATH runtime::error::Number write_record(HandleSlot& slot, const char* record,
                                                       std::size_t length) {
   namespace error = runtime::error;
@@ -63,11 +67,14 @@ BRISOL_USUAL_PATH runtime::error::Number write_record(HandleSlot& slot, const ch
     return whole == 0 ? error::kLineStartWriteFailed : error::kRecordWriteFailed;
   }
 
-  if (!detail::wrote_all(host.write(slot.handle, record, length + 2), length + 2)) {
+  const std::size_t count = length + 2;
+  host::note_record_in_flight(slot.handle, slot.size, static_cast<std::int64_t>(count));
+  if (!detail::wrote_all(host.write(slot.handle, record, count), count)) {
     detail::cut_back_to_whole_records(slot);
     return error::kRecordWriteFailed;
   }
-  slot.size += static_cast<std::int64_t>(length + 2);
+  host::clear_record_in_flight();
+  slot.size += static_cast<std::int64_t>(count);
   return error::kNone;
 }
 

@@ -56,6 +56,7 @@ void fill_status(const struct stat& info, FileStatus& status) {
   status.hidden = false;
   status.device = static_cast<std::uint64_t>(info.st_dev);
   status.file = static_cast<std::uint64_t>(info.st_ino);
+  status.size = S_ISREG(info.st_mode) ? static_cast<std::int64_t>(info.st_size) : 0;
 }
 
 class PosixOs final : public ModernMachine {
@@ -225,12 +226,15 @@ class PosixOs final : public ModernMachine {
     // unbreakable, as every program started so does.
     if (previous.sa_handler == SIG_IGN) return BreakInstall::kLeftIgnored;
     installed_break_handler = handler;
+    // While the handler runs, further breaks wait (SIGINT is blocked until
+    // the handler returns, which it never does): however many come, the
+    // first one's message is the only one, and no break starts a handler
+    // on top of another.
     struct sigaction on_break {};
     on_break.sa_handler = break_trampoline;
     sigemptyset(&on_break.sa_mask);
-    // A second break while the handler writes is not held back: it runs the
-    // handler again, and whichever invocation ends first ends the process.
-    on_break.sa_flags = SA_NODEFER;
+    sigaddset(&on_break.sa_mask, SIGINT);
+    on_break.sa_flags = 0;
     return ::sigaction(SIGINT, &on_break, nullptr) == 0 ? BreakInstall::kInstalled
                                                         : BreakInstall::kFailed;
   }

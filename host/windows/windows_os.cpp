@@ -118,6 +118,9 @@ bool status_of_handle(HANDLE handle, FileStatus& status) {
   status = status_from_attributes(information.dwFileAttributes);
   status.device = information.dwVolumeSerialNumber;
   status.file = joined(information.nFileIndexHigh, information.nFileIndexLow);
+  if (status.kind == FileKind::kRegular) {
+    status.size = static_cast<std::int64_t>(joined(information.nFileSizeHigh, information.nFileSizeLow));
+  }
   return true;
 }
 
@@ -165,8 +168,12 @@ const char* converted_command_tail() {
 // Writes and breaks. Every write holds `write_lock` for the whole of its
 // WriteFile; hold_breaks holds it too. A break first names its thread in
 // `breaking_thread`, then takes the lock and never gives it back:
-// - so a break waits until the record being written is all written (a
-//   write blocked on a full pipe included), and never falls inside one;
+// - so a break waits until the WriteFile under way has returned (one
+//   blocked on a full pipe included), and never falls inside one. A break
+//   that falls between two WriteFiles of one record (the first took only
+//   part of it) finds the record noted as in flight, and the break handler
+//   cuts it back (host/record_in_flight.h): the program's thread is stopped
+//   by then (below), so nothing else touches the file meanwhile;
 // - no write of another thread starts once a break is under way: it finds
 //   `breaking_thread` set and waits for the end of the process instead (a
 //   critical section is not fair, so without this the program's thread

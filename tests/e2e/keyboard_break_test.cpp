@@ -25,16 +25,21 @@ std::pair<int, int> long_sample_record(std::size_t i) {
   return {static_cast<int>(month_index % 12) + 1, static_cast<int>(1900 + month_index / 12)};
 }
 
-class KeyboardBreakTest : public ProgramTest {};
+class KeyboardBreakTest : public ProgramTest {
+ protected:
+  void write_long_sample() {
+    std::string sample;
+    sample.reserve(kRecords * 20);
+    for (std::size_t i = 0; i < kRecords; ++i) {
+      const auto [month, year] = long_sample_record(i);
+      sample += sample_line(month, year);
+    }
+    write_sample(sample);
+  }
+};
 
 TEST_F(KeyboardBreakTest, BreakEndsTheRunLeavingWholeRecords) {
-  std::string sample;
-  sample.reserve(kRecords * 20);
-  for (std::size_t i = 0; i < kRecords; ++i) {
-    const auto [month, year] = long_sample_record(i);
-    sample += sample_line(month, year);
-  }
-  write_sample(sample);
+  write_long_sample();
 
   RunOptions run_options = options();
   run_options.interrupt_after_console_bytes = kBreakAfter;
@@ -84,6 +89,31 @@ TEST_F(KeyboardBreakTest, BreakEndsTheRunLeavingWholeRecords) {
                          expected.console_so_far().substr(0, shown * kConsoleRecordBytes)));
   EXPECT_TRUE(same_bytes(result_file,
                          expected.result_file_so_far().substr(0, written * kResultRecordBytes)));
+}
+
+// A storm of breaks while the console and the error output share a pipe
+// that nobody reads: the first break's message waits on the full pipe, and
+// every further break waits for it. Once the pipe is read, the run ends
+// with 254 and one break message, followed only by the console line end.
+TEST_F(KeyboardBreakTest, AStormOfBreaksOnAStalledOutputGivesOneBreakMessage) {
+  write_long_sample();
+  RunOptions run_options = options();
+  run_options.console = ConsoleMode::kSharedStalledPipe;
+  run_options.breaks_while_stalled = 10000;
+  const RunResult result = run(run_options);
+
+  ASSERT_TRUE(result.interrupted);
+  EXPECT_EQ(result.status, 254);
+  const std::string ending = break_message_bytes() + "\r\n";
+  const std::string& output = result.console;
+  ASSERT_GE(output.size(), ending.size());
+  EXPECT_TRUE(same_bytes(output.substr(output.size() - ending.size()), ending));
+  EXPECT_EQ(output.find(break_message_bytes()), output.size() - ending.size())
+      << "more than one break message";
+  // Before it, the console records as far as they got, each whole.
+  const std::size_t records_bytes = output.size() - ending.size();
+  const std::size_t rest = records_bytes % kConsoleRecordBytes;
+  EXPECT_TRUE(rest == 0 || rest == 2) << "a console record was cut: " << rest << " bytes left";
 }
 
 }  // namespace

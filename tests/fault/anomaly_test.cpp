@@ -4,7 +4,8 @@
 // asked, each run in a forked child. How every run must end is in
 // tests/support/anomaly_rules.h. A write that gives half and whose rest
 // then fails leaves part of a record behind: the result file must still
-// hold whole records only.
+// hold whole records only. So must a break, tried as each call returns,
+// after all of it or after half of a read or write.
 //
 // A case is one representative run, one kind of call and one way of
 // hitting it (for the many writes of a long run, a slice of them); a
@@ -72,6 +73,13 @@ std::vector<AnomalyCase> all_cases() {
     const int short_then_fail_slices = write_slices > 4 ? write_slices / 4 : 1;
     for (int slice = 0; slice < short_then_fail_slices; ++slice) {
       cases.push_back({run, Group::kWrite, Hit::kShortThenFail, slice, short_then_fail_slices});
+    }
+    // A break at every call from the install of its handler on, and at
+    // every read and write cut short.
+    for (const Hit hit : {Hit::kBreak, Hit::kShortThenBreak}) {
+      for (int slice = 0; slice < write_slices; ++slice) {
+        cases.push_back({run, Group::kEveryCall, hit, slice, write_slices});
+      }
     }
   }
   return cases;

@@ -1,5 +1,5 @@
 // Faults beneath the host's rules: a failing read under the read cache, a
-// break in the middle of an open or after a failed result write, a break
+// break in the middle of an open, of a result write or after a failed one, a break
 // handler that cannot be installed, a cut that fails after a short write, a
 // console that would block, another file put in the place of the new
 // result file. Each is a whole run in a forked child on a fault layer.
@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <optional>
 #include <string>
 
 #include "tests/support/expected_output.h"
@@ -102,10 +103,10 @@ TEST(BreakFaults, ABreakDuringAnOpenWaitsUntilTheFileIsOffTheStandardStreams) {
 }
 
 // A break that arrives while a result record that reached the file in part
-// fails (just after the write of its rest took nothing) waits until that
-// part is cut off again: the file keeps whole records only, and the break
-// then ends the run before the report is written.
-TEST(BreakFaults, ABreakAfterAFailedResultWriteWaitsForItsCutBack) {
+// fails (just after the write of its rest took nothing) cuts that part off
+// itself: the file keeps whole records only, and the break ends the run
+// before the report is written.
+TEST(BreakFaults, ABreakAfterAFailedResultWriteCutsItsPartOff) {
   FaultRunSetup setup;
   setup.sample = sample_line(1, 2000) + sample_line(2, 2000) + sample_line(1, 2022);
   FaultOs os;
@@ -123,6 +124,52 @@ TEST(BreakFaults, ABreakAfterAFailedResultWriteWaitsForItsCutBack) {
   ASSERT_TRUE(run.result_file.has_value());
   EXPECT_EQ(*run.result_file, first_record);
   EXPECT_EQ(run.sample_after, setup.sample);
+}
+
+// A break that comes while a result record is in the system's write: the
+// write returns with part of the record (16 of its 60 bytes) or all of it,
+// and the break is handled before the program sees the count. A part is cut
+// off, a whole record stays; when the cut fails, twice, the part stays and
+// the break still ends the run with its message and 254.
+TEST(BreakFaults, ABreakDuringAResultWriteLeavesWholeRecordsOnly) {
+  FaultRunSetup setup;
+  setup.sample = sample_line(1, 2000) + sample_line(2, 2000) + sample_line(1, 2022);
+  ExpectedRun expected;
+  expected.pass(1, 2000);
+  const std::string first_record = expected.result_file_so_far();
+  expected.pass(2, 2000);
+  const std::string both_records = expected.result_file_so_far();
+  const struct {
+    const char* name;
+    std::optional<std::size_t> taken;  // of the record's bytes; all when not given
+    bool cut_fails;
+    bool length_unknown;  // the break cannot learn the file's length
+    std::string result_file;
+  } cases[] = {
+      {"part", 16, false, false, first_record},
+      {"all", std::nullopt, false, false, both_records},
+      {"part, cut fails", 16, true, false, both_records.substr(0, first_record.size() + 16)},
+      // Not knowing, the break cuts: a part must never stay.
+      {"all, length unknown", std::nullopt, false, true, first_record},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FaultOs os;
+    // Writes 1 to 3 are the first pass; the sixth is the second result record.
+    os.inject({.call = OsCall::kWrite, .nth = 6, .short_count = c.taken, .then_raise = SIGINT});
+    if (c.cut_fails) os.inject({.call = OsCall::kTruncate, .from_then_on = true});
+    // The break's is the sixth descriptor_status of the run: before it, the
+    // created result file's, the sample's and the three standard streams'
+    // (is the sample one of them?).
+    if (c.length_unknown) os.inject({.call = OsCall::kDescriptorStatus, .nth = 6});
+    const FaultRunResult run = run_program_on(os, setup);
+    EXPECT_EQ(run.streams.exit_status, 254);
+    EXPECT_EQ(run.streams.error_output, break_message_bytes());
+    EXPECT_EQ(run.streams.console_output, expected.console_so_far() + "\r\n");
+    ASSERT_TRUE(run.result_file.has_value());
+    EXPECT_EQ(*run.result_file, c.result_file);
+    EXPECT_EQ(run.sample_after, setup.sample);
+  }
 }
 
 // Another file renamed over the new result file just after its create (a

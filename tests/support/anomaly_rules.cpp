@@ -1,5 +1,6 @@
 #include "tests/support/anomaly_rules.h"
 
+#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -328,6 +329,65 @@ void check_failure_in_ending(const CleanRun& clean, std::size_t index, std::size
   }
 }
 
+// The result file holds the first `kept` bytes of the clean run's (none
+// and missing before the create, at statement 19 or before), and the
+// sample file is unchanged; `statement` is the one in progress.
+void expect_whole_records(const CleanRun& clean, const FaultRunResult& run, std::size_t kept,
+                          runtime::StatementNumber statement) {
+  if (run.result_file) {
+    ASSERT_TRUE(clean.result.result_file.has_value());
+    EXPECT_TRUE(same_text(*run.result_file, clean.result.result_file->substr(0, kept)))
+        << "result file";
+  } else {
+    EXPECT_EQ(kept, 0U);
+    EXPECT_LE(statement, 19) << "the result file is missing after statement 19";
+  }
+  EXPECT_TRUE(same_text(run.sample_after, clean.setup.sample)) << "sample file";
+}
+
+// Where the console unit is connected, which opens the console line: the
+// allocation of its unit entry at statement 36; the end of the calls when
+// the run never connects it.
+std::size_t console_connected_at(const std::vector<RecordedCall>& calls) {
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    if (calls[i].call == OsCall::kAllocate && calls[i].statement == 36) return i;
+  }
+  return calls.size();
+}
+
+// A break as call `index` returns, after all of it or (`shortened`) half
+// of its bytes.
+void check_break(const CleanRun& clean, std::size_t index, bool shortened, const FaultRunResult& run) {
+  const std::vector<RecordedCall>& calls = clean.calls;
+  const RecordedCall& call = calls[index];
+  const bool write = call.call == OsCall::kWrite;
+  // The bytes that call `index` itself put on `descriptor` (-1: the files).
+  const auto own_bytes = [&](host::Descriptor descriptor) -> std::size_t {
+    const bool on = descriptor >= 0 ? call.descriptor == descriptor : call.descriptor > 2;
+    if (!write || !on) return 0;
+    return shortened ? call.count / 2 : call.count;
+  };
+  EXPECT_EQ(run.streams.exit_status, 254);
+  const std::string errors = clean.result.streams.error_output.substr(
+      0, bytes_before(calls, index, 2) + own_bytes(2));
+  EXPECT_TRUE(same_text(run.streams.error_output, errors + break_message_bytes())) << "error output";
+  // The console line is open from the connect of the console unit until
+  // the ending closes it, with the first console write of the ending.
+  std::size_t closed_at = ending_start(calls);
+  while (closed_at < calls.size() &&
+         !(calls[closed_at].call == OsCall::kWrite && calls[closed_at].descriptor == 1)) {
+    ++closed_at;
+  }
+  const bool line_open = index > console_connected_at(calls) && index < closed_at;
+  const std::string console =
+      clean.result.streams.console_output.substr(0, bytes_before(calls, index, 1) + own_bytes(1)) +
+      (line_open ? "\r\n" : "");
+  EXPECT_TRUE(same_text(run.streams.console_output, console)) << "console";
+  // A result record stays when its write took all of it; a part is cut off.
+  expect_whole_records(clean, run, bytes_before(calls, index, -1) + (shortened ? 0 : own_bytes(-1)),
+                       call.statement);
+}
+
 void check_failure(const CleanRun& clean, std::size_t index, std::size_t partial,
                    const FaultRunResult& run) {
   if (index >= ending_start(clean.calls)) {
@@ -360,30 +420,14 @@ void check_failure(const CleanRun& clean, std::size_t index, std::size_t partial
       << call.statement << " with error " << number;
   // The console has what it received before the failure, and the line end
   // once the console unit was connected (its allocation, at statement 36).
-  std::size_t console_connected_at = calls.size();
-  for (std::size_t i = 0; i < calls.size(); ++i) {
-    if (calls[i].call == OsCall::kAllocate && calls[i].statement == 36) {
-      console_connected_at = i;
-      break;
-    }
-  }
   const std::string& clean_console = clean.result.streams.console_output;
   const std::size_t console_bytes =
       bytes_before(calls, index, 1) + (call.descriptor == 1 ? partial : 0);
   const std::string console = clean_console.substr(0, console_bytes) +
-                              (index > console_connected_at ? "\r\n" : "");
+                              (index > console_connected_at(calls) ? "\r\n" : "");
   EXPECT_TRUE(same_text(run.streams.console_output, console)) << "console";
   // The result file: exactly the whole records written before the call.
-  const std::size_t kept = bytes_before(calls, index, -1);
-  if (run.result_file) {
-    ASSERT_TRUE(clean.result.result_file.has_value());
-    EXPECT_TRUE(same_text(*run.result_file, clean.result.result_file->substr(0, kept)))
-        << "result file";
-  } else {
-    EXPECT_EQ(kept, 0U);
-    EXPECT_LE(call.statement, 19) << "the result file is missing after statement 19";
-  }
-  EXPECT_TRUE(same_text(run.sample_after, clean.setup.sample)) << "sample file";
+  expect_whole_records(clean, run, bytes_before(calls, index, -1), call.statement);
 }
 
 }  // namespace
@@ -393,6 +437,8 @@ const char* name_of(Hit hit) {
     case Hit::kFail: return "fail";
     case Hit::kShort: return "short";
     case Hit::kShortThenFail: return "short_then_fail";
+    case Hit::kBreak: return "break";
+    case Hit::kShortThenBreak: return "short_then_break";
   }
   return "?";
 }
@@ -404,6 +450,7 @@ const char* name_of(Group group) {
     case Group::kWrite: return "write";
     case Group::kAllocate: return "allocate";
     case Group::kProcessCalls: return "process";
+    case Group::kEveryCall: return "every_call";
   }
   return "?";
 }
@@ -428,6 +475,7 @@ bool in_group(OsCall call, Group group) {
              call == OsCall::kSystemVersion || call == OsCall::kInstallBreakHandler ||
              call == OsCall::kSurviveFailedWrites || call == OsCall::kEnvironment ||
              call == OsCall::kWaitUntilWritable || call == OsCall::kProgramFile;
+    case Group::kEveryCall: return call != OsCall::kExit;
   }
   return false;
 }
@@ -450,12 +498,26 @@ void check_clean_run(const CleanRun& clean) {
   ASSERT_EQ(clean.result.streams.error_output, clean_ending[static_cast<std::size_t>(clean.run)]);
 }
 
+namespace {
+bool is_break(Hit hit) { return hit == Hit::kBreak || hit == Hit::kShortThenBreak; }
+}  // namespace
+
 std::vector<std::size_t> positions_to_hit(const CleanRun& clean, Group group, Hit hit) {
   std::vector<std::size_t> positions;
-  for (std::size_t i = 0; i < clean.calls.size(); ++i) {
+  // A break before the handler is in force ends the process as the system
+  // ends it: not tried.
+  std::size_t first = 0;
+  if (is_break(hit)) {
+    while (first < clean.calls.size() && clean.calls[first].call != OsCall::kInstallBreakHandler) ++first;
+  }
+  for (std::size_t i = first; i < clean.calls.size(); ++i) {
     const RecordedCall& call = clean.calls[i];
     if (!in_group(call.call, group)) continue;
-    if (hit != Hit::kFail && call.count < 2) continue;
+    if (hit == Hit::kShortThenBreak && call.call != OsCall::kRead && call.call != OsCall::kReadAt &&
+        call.call != OsCall::kWrite) {
+      continue;
+    }
+    if (hit != Hit::kFail && hit != Hit::kBreak && call.count < 2) continue;
     // The shipped sample's 4,400 writes repeat the same three per record:
     // of them, the result-file writes are where a part of a record must be
     // cut off again; the other runs shorten every write.
@@ -483,7 +545,8 @@ std::vector<Fault> faults_for(const CleanRun& clean, std::size_t index, Hit hit)
   const RecordedCall& call = clean.calls[index];
   const int nth = nth_of_kind(clean, index);
   Fault fault{.call = call.call, .nth = nth};
-  if (hit != Hit::kFail) fault.short_count = call.count / 2;
+  if (hit != Hit::kFail && hit != Hit::kBreak) fault.short_count = call.count / 2;
+  if (is_break(hit)) fault.then_raise = SIGINT;
   std::vector<Fault> faults{fault};
   // The write of the rest is the next write.
   if (hit == Hit::kShortThenFail) faults.push_back({.call = OsCall::kWrite, .nth = nth + 1});
@@ -499,7 +562,9 @@ std::string describe_hit(const CleanRun& clean, std::size_t index, Hit hit) {
 }
 
 void check_hit(const CleanRun& clean, std::size_t index, Hit hit, const FaultRunResult& run) {
-  if (hit == Hit::kShort) {
+  if (is_break(hit)) {
+    check_break(clean, index, hit == Hit::kShortThenBreak, run);
+  } else if (hit == Hit::kShort) {
     expect_as_clean(clean, run);
   } else {
     check_failure(clean, index, hit == Hit::kShortThenFail ? clean.calls[index].count / 2 : 0, run);

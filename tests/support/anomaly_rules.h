@@ -54,13 +54,18 @@ void check_clean_run(const CleanRun& clean);
 
 // How a call is hit: it fails; it gives half the bytes asked; or (writes)
 // it gives half and the write of the rest that follows it fails, which
-// leaves part of a record on its stream.
-enum class Hit : std::uint8_t { kFail, kShort, kShortThenFail };
+// leaves part of a record on its stream. Or a keyboard break (SIGINT)
+// arrives as the call returns: after the whole call, or (reads and writes)
+// after it took half the bytes asked, as when a break cuts a system call
+// short.
+enum class Hit : std::uint8_t { kFail, kShort, kShortThenFail, kBreak, kShortThenBreak };
 
 const char* name_of(Hit hit);
 
 // Groups of calls, one case each (for the writes of a long run, a slice).
-enum class Group : std::uint8_t { kFileCalls, kReadAt, kWrite, kAllocate, kProcessCalls };
+// kEveryCall is every call from the install of the break handler on: where
+// a break is tried.
+enum class Group : std::uint8_t { kFileCalls, kReadAt, kWrite, kAllocate, kProcessCalls, kEveryCall };
 inline constexpr Group kGroups[] = {Group::kProcessCalls, Group::kFileCalls, Group::kAllocate,
                                     Group::kReadAt, Group::kWrite};
 
@@ -82,7 +87,11 @@ std::string describe_hit(const CleanRun& clean, std::size_t index, Hit hit);
 // over, the clean run's ending), the result file holding exactly the whole
 // records written before the failure, the console what it had received,
 // and the sample file unchanged. A short count is no failure: such a run
-// gives the clean run's bytes.
+// gives the clean run's bytes. A break ends the run with 254: the error
+// output holds what the clean run had written to it by then and the break
+// message last; the console what it had received, and its line end while
+// the console line was open; the result file exactly the records written
+// whole before the break; the sample file is unchanged.
 void check_hit(const CleanRun& clean, std::size_t index, Hit hit, const FaultRunResult& run);
 
 }  // namespace brisol::testing

@@ -78,7 +78,11 @@ std::vector<RecordedCall> FaultOs::read_calls(const std::string& path) {
   return calls;
 }
 
-const Fault* FaultOs::count_call(OsCall kind, host::Descriptor descriptor, std::size_t count) {
+FaultOs::Hit::~Hit() {
+  if (fault_ != nullptr && fault_->then_raise) std::raise(*fault_->then_raise);
+}
+
+FaultOs::Hit FaultOs::count_call(OsCall kind, host::Descriptor descriptor, std::size_t count) {
   ++counts_[static_cast<std::size_t>(kind)];
   if (recording_) {
     const auto statement = runtime::statement_context().statement;
@@ -93,7 +97,7 @@ const Fault* FaultOs::count_call(OsCall kind, host::Descriptor descriptor, std::
     const bool hits = fault.from_then_on ? armed.matched >= fault.nth : armed.matched == fault.nth;
     if (hits && hit == nullptr) hit = &fault;
   }
-  return hit;
+  return Hit(hit);
 }
 
 std::size_t FaultOs::shortened(const Fault& fault, std::size_t count) {
@@ -101,42 +105,44 @@ std::size_t FaultOs::shortened(const Fault& fault, std::size_t count) {
 }
 
 host::Descriptor FaultOs::open(const char* path, host::OpenMode mode) {
-  const Fault* fault = count_call(OsCall::kOpen);
-  if (fault == nullptr) return inner_.open(path, mode);
-  if (!fault->then_raise) return host::kNoDescriptor;
-  const host::Descriptor opened = inner_.open(path, mode);
-  std::raise(*fault->then_raise);
-  return opened;
+  const Hit hit = count_call(OsCall::kOpen);
+  if (hit.fails()) return host::kNoDescriptor;
+  return inner_.open(path, mode);
 }
 
 bool FaultOs::close(host::Descriptor descriptor) {
-  if (count_call(OsCall::kClose, descriptor)) return false;
+  const Hit hit = count_call(OsCall::kClose, descriptor);
+  if (hit.fails()) return false;
   return inner_.close(descriptor);
 }
 
 std::int64_t FaultOs::read(host::Descriptor descriptor, void* buffer, std::size_t count) {
-  const Fault* fault = count_call(OsCall::kRead, descriptor, count);
-  if (fault == nullptr) return inner_.read(descriptor, buffer, count);
+  const Hit hit = count_call(OsCall::kRead, descriptor, count);
+  const Fault* fault = hit.fault();
+  if (fault == nullptr || (fault->then_raise && !fault->short_count)) {
+    return inner_.read(descriptor, buffer, count);
+  }
   if (!fault->short_count) return -1;
   return inner_.read(descriptor, buffer, shortened(*fault, count));
 }
 
 std::int64_t FaultOs::read_at(host::Descriptor descriptor, void* buffer, std::size_t count,
                               std::int64_t offset) {
-  const Fault* fault = count_call(OsCall::kReadAt, descriptor, count);
-  if (fault == nullptr) return inner_.read_at(descriptor, buffer, count, offset);
+  const Hit hit = count_call(OsCall::kReadAt, descriptor, count);
+  const Fault* fault = hit.fault();
+  if (fault == nullptr || (fault->then_raise && !fault->short_count)) {
+    return inner_.read_at(descriptor, buffer, count, offset);
+  }
   if (!fault->short_count) return -1;
   return inner_.read_at(descriptor, buffer, shortened(*fault, count), offset);
 }
 
 std::int64_t FaultOs::write(host::Descriptor descriptor, const void* buffer, std::size_t count) {
-  const Fault* fault = count_call(OsCall::kWrite, descriptor, count);
+  const Hit hit = count_call(OsCall::kWrite, descriptor, count);
+  const Fault* fault = hit.fault();
   if (fault == nullptr) return inner_.write(descriptor, buffer, count);
   if (fault->then_raise) {
-    const std::int64_t written =
-        inner_.write(descriptor, buffer, fault->short_count ? shortened(*fault, count) : count);
-    std::raise(*fault->then_raise);
-    return written;
+    return inner_.write(descriptor, buffer, fault->short_count ? shortened(*fault, count) : count);
   }
   if (fault->would_block) return host::kWriteWouldBlock;
   if (fault->interrupted) return host::kWriteInterrupted;
@@ -145,89 +151,103 @@ std::int64_t FaultOs::write(host::Descriptor descriptor, const void* buffer, std
 }
 
 std::int64_t FaultOs::seek(host::Descriptor descriptor, std::int64_t offset, host::SeekFrom from) {
-  if (count_call(OsCall::kSeek, descriptor)) return -1;
+  const Hit hit = count_call(OsCall::kSeek, descriptor);
+  if (hit.fails()) return -1;
   return inner_.seek(descriptor, offset, from);
 }
 
 bool FaultOs::truncate(host::Descriptor descriptor, std::int64_t size) {
-  if (count_call(OsCall::kTruncate, descriptor)) return false;
+  const Hit hit = count_call(OsCall::kTruncate, descriptor);
+  if (hit.fails()) return false;
   return inner_.truncate(descriptor, size);
 }
 
 bool FaultOs::status(const char* path, host::FileStatus& status) {
-  if (count_call(OsCall::kStatus)) return false;
+  const Hit hit = count_call(OsCall::kStatus);
+  if (hit.fails()) return false;
   return inner_.status(path, status);
 }
 
 bool FaultOs::entry_exists(const char* path) {
-  if (count_call(OsCall::kEntryExists)) return false;
+  const Hit hit = count_call(OsCall::kEntryExists);
+  if (hit.fails()) return false;
   return inner_.entry_exists(path);
 }
 
 bool FaultOs::descriptor_status(host::Descriptor descriptor, host::FileStatus& status) {
-  if (count_call(OsCall::kDescriptorStatus, descriptor)) return false;
+  const Hit hit = count_call(OsCall::kDescriptorStatus, descriptor);
+  if (hit.fails()) return false;
   return inner_.descriptor_status(descriptor, status);
 }
 
 host::Descriptor FaultOs::duplicate_off_standard_streams(host::Descriptor descriptor) {
-  if (count_call(OsCall::kDuplicateOffStandardStreams, descriptor)) return host::kNoDescriptor;
+  const Hit hit = count_call(OsCall::kDuplicateOffStandardStreams, descriptor);
+  if (hit.fails()) return host::kNoDescriptor;
   return inner_.duplicate_off_standard_streams(descriptor);
 }
 
 bool FaultOs::make_blocking(host::Descriptor descriptor) {
-  if (count_call(OsCall::kMakeBlocking, descriptor)) return false;
+  const Hit hit = count_call(OsCall::kMakeBlocking, descriptor);
+  if (hit.fails()) return false;
   return inner_.make_blocking(descriptor);
 }
 
 bool FaultOs::wait_until_writable(host::Descriptor descriptor) {
-  if (count_call(OsCall::kWaitUntilWritable, descriptor)) return false;
+  const Hit hit = count_call(OsCall::kWaitUntilWritable, descriptor);
+  if (hit.fails()) return false;
   return inner_.wait_until_writable(descriptor);
 }
 
 host::Directory* FaultOs::open_directory(const char* path) {
-  if (count_call(OsCall::kOpenDirectory)) return nullptr;
+  const Hit hit = count_call(OsCall::kOpenDirectory);
+  if (hit.fails()) return nullptr;
   return inner_.open_directory(path);
 }
 
 const char* FaultOs::next_entry(host::Directory* directory) {
-  if (count_call(OsCall::kNextEntry)) return nullptr;
+  const Hit hit = count_call(OsCall::kNextEntry);
+  if (hit.fails()) return nullptr;
   return inner_.next_entry(directory);
 }
 
 void FaultOs::close_directory(host::Directory* directory) {
-  count_call(OsCall::kCloseDirectory);
+  const Hit hit = count_call(OsCall::kCloseDirectory);
   inner_.close_directory(directory);
 }
 
 void* FaultOs::allocate(std::size_t bytes) {
-  if (count_call(OsCall::kAllocate, host::kNoDescriptor, bytes)) return nullptr;
+  const Hit hit = count_call(OsCall::kAllocate, host::kNoDescriptor, bytes);
+  if (hit.fails()) return nullptr;
   return inner_.allocate(bytes);
 }
 
 void FaultOs::release(void* block) {
-  count_call(OsCall::kRelease);
+  const Hit hit = count_call(OsCall::kRelease);
   inner_.release(block);
 }
 
 host::Descriptor FaultOs::standard_stream(host::StandardStream stream) {
-  count_call(OsCall::kStandardStream);
+  const Hit hit = count_call(OsCall::kStandardStream);
   return inner_.standard_stream(stream);
 }
 
 const char* const* FaultOs::environment() {
-  if (count_call(OsCall::kEnvironment)) return nullptr;
+  const Hit hit = count_call(OsCall::kEnvironment);
+  if (hit.fails()) return nullptr;
   if (environment_) return environment_->data();
   return inner_.environment();
 }
 
 const char* FaultOs::command_tail() {
-  if (count_call(OsCall::kCommandTail)) return "";
+  const Hit hit = count_call(OsCall::kCommandTail);
+  if (hit.fails()) return "";
   if (command_tail_) return command_tail_->c_str();
   return inner_.command_tail();
 }
 
 std::size_t FaultOs::program_file(char* path, std::size_t capacity) {
-  if (count_call(OsCall::kProgramFile)) return 0;
+  const Hit hit = count_call(OsCall::kProgramFile);
+  if (hit.fails()) return 0;
   if (!program_file_) return inner_.program_file(path, capacity);
   if (program_file_->size() >= capacity) return 0;
   std::memcpy(path, program_file_->c_str(), program_file_->size() + 1);
@@ -235,22 +255,25 @@ std::size_t FaultOs::program_file(char* path, std::size_t capacity) {
 }
 
 bool FaultOs::has_coprocessor() {
-  if (count_call(OsCall::kHasCoprocessor)) return false;
+  const Hit hit = count_call(OsCall::kHasCoprocessor);
+  if (hit.fails()) return false;
   return inner_.has_coprocessor();
 }
 
 void FaultOs::set_floating_point_mode() {
-  count_call(OsCall::kSetFloatingPointMode);
+  const Hit hit = count_call(OsCall::kSetFloatingPointMode);
   inner_.set_floating_point_mode();
 }
 
 bool FaultOs::give_back_memory() {
-  if (count_call(OsCall::kGiveBackMemory)) return false;
+  const Hit hit = count_call(OsCall::kGiveBackMemory);
+  if (hit.fails()) return false;
   return inner_.give_back_memory();
 }
 
 bool FaultOs::system_version(int& major, int& minor) {
-  if (count_call(OsCall::kSystemVersion)) return false;
+  const Hit hit = count_call(OsCall::kSystemVersion);
+  if (hit.fails()) return false;
   if (!system_version_) return inner_.system_version(major, minor);
   major = system_version_->first;
   minor = system_version_->second;
@@ -258,27 +281,29 @@ bool FaultOs::system_version(int& major, int& minor) {
 }
 
 host::BreakInstall FaultOs::install_break_handler(host::BreakHandler handler) {
-  if (count_call(OsCall::kInstallBreakHandler)) return host::BreakInstall::kFailed;
+  const Hit hit = count_call(OsCall::kInstallBreakHandler);
+  if (hit.fails()) return host::BreakInstall::kFailed;
   return inner_.install_break_handler(handler);
 }
 
 bool FaultOs::survive_failed_writes() {
-  if (count_call(OsCall::kSurviveFailedWrites)) return false;
+  const Hit hit = count_call(OsCall::kSurviveFailedWrites);
+  if (hit.fails()) return false;
   return inner_.survive_failed_writes();
 }
 
 void FaultOs::hold_breaks() {
-  count_call(OsCall::kHoldBreaks);
+  const Hit hit = count_call(OsCall::kHoldBreaks);
   inner_.hold_breaks();
 }
 
 void FaultOs::let_breaks_go() {
-  count_call(OsCall::kLetBreaksGo);
+  const Hit hit = count_call(OsCall::kLetBreaksGo);
   inner_.let_breaks_go();
 }
 
 void FaultOs::exit(int status) {
-  count_call(OsCall::kExit);
+  count_call(OsCall::kExit).forget_signal();
   if (calls_file_) {
     // One line per call: kind, descriptor, bytes asked, statement.
     if (std::FILE* out = std::fopen(calls_file_->c_str(), "w")) {

@@ -88,10 +88,11 @@ struct Fault {
   // write: instead of failing with an error, give kWriteInterrupted, as a
   // write that a signal came before does.
   bool interrupted = false;
-  // write, open: instead of failing, make the call and then raise this
-  // signal, as a keyboard break that arrives just after the call would. A
-  // write with a `short_count` as well forwards only that many bytes (0: a
-  // write that takes nothing, which counts as failed) before the signal.
+  // Any call but exit: instead of failing, make the call and then raise
+  // this signal as it returns, as a keyboard break that arrives during the
+  // call would. A read, read_at or write with a `short_count` as well
+  // forwards only that many bytes (0: a write that takes nothing, which
+  // counts as failed) before the signal.
   std::optional<int> then_raise = std::nullopt;
 };
 
@@ -172,10 +173,26 @@ class FaultOs final : public host::Os {
     int matched = 0;  // matching calls seen so far
   };
 
-  // Records a call of `kind` and returns the fault that hits it, or
-  // nullptr when it goes through.
-  const Fault* count_call(OsCall kind, host::Descriptor descriptor = host::kNoDescriptor,
-                          std::size_t count = 0);
+  // The fault that hits a call, or none. A fault that raises a signal does
+  // so when its Hit goes out of scope: after the call's value is made.
+  class Hit {
+   public:
+    explicit Hit(const Fault* fault) : fault_(fault) {}
+    ~Hit();
+    Hit(const Hit&) = delete;
+    Hit& operator=(const Hit&) = delete;
+    const Fault* fault() const { return fault_; }
+    // The call fails instead of being made.
+    bool fails() const { return fault_ != nullptr && !fault_->then_raise; }
+    void forget_signal() { fault_ = nullptr; }
+
+   private:
+    const Fault* fault_;
+  };
+
+  // Records a call of `kind` and returns the fault that hits it.
+  Hit count_call(OsCall kind, host::Descriptor descriptor = host::kNoDescriptor,
+                 std::size_t count = 0);
   // What a read or write of `count` bytes forwards under `fault`.
   static std::size_t shortened(const Fault& fault, std::size_t count);
 

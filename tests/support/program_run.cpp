@@ -146,8 +146,9 @@ std::string program_under_test() {
 
 RunResult run_program(const RunOptions& options) {
   RunResult result;
+  const bool shared_pipe = options.console == ConsoleMode::kSharedStalledPipe;
   const bool piped_console = options.console == ConsoleMode::kNonBlockingPipe ||
-                             options.console == ConsoleMode::kBrokenPipe ||
+                             options.console == ConsoleMode::kBrokenPipe || shared_pipe ||
                              options.interrupt_after_console_bytes.has_value();
   if (options.interrupt_after_console_bytes && options.console != ConsoleMode::kCaptured &&
       options.console != ConsoleMode::kNonBlockingPipe) {
@@ -212,7 +213,7 @@ RunResult run_program(const RunOptions& options) {
     return result;
   }
   setup.input = input.get();
-  setup.errors = errors.get();
+  setup.errors = shared_pipe ? pipe_write.get() : errors.get();
 
   const pid_t child = ::fork();
   if (child < 0) {
@@ -234,7 +235,7 @@ RunResult run_program(const RunOptions& options) {
   // An interrupted run: read the console through the pipe; once enough has
   // arrived, send the break before reading on, then drain it to the end.
   if (pipe_read.get() >= 0) {
-    if (options.console == ConsoleMode::kNonBlockingPipe) {
+    if (options.console == ConsoleMode::kNonBlockingPipe || shared_pipe) {
       // Nothing is read until the pipe is full or the program has ended, so
       // that a write of the program finds it full.
       int capacity = ::fcntl(pipe_read.get(), F_GETPIPE_SZ);
@@ -248,6 +249,14 @@ RunResult run_program(const RunOptions& options) {
         }
         if (Clock::now() > deadline) break;
         sleep_briefly();
+      }
+    }
+    if (shared_pipe) {
+      // The storm, while the program waits on the full pipe; a kill that
+      // finds the program gone ends it.
+      for (int i = 0; i < options.breaks_while_stalled; ++i) {
+        if (::kill(child, SIGINT) != 0) break;
+        result.interrupted = true;
       }
     }
     char chunk[65536];

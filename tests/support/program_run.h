@@ -31,6 +31,11 @@ enum class ConsoleMode {
   // standard output is `console_file`, opened for reading and writing at
   // its start, as the shell's `1<>file` does. The console is not captured.
   kReadWriteFile,
+  // standard output and standard error are one pipe, which the runner
+  // leaves unread until it is full, so the program waits on it; it then
+  // sends `breaks_while_stalled` SIGINTs and only then reads the pipe to its
+  // end. What both streams wrote is `console`; `errors` stays empty.
+  kSharedStalledPipe,
 };
 
 struct RunOptions {
@@ -62,6 +67,8 @@ struct RunOptions {
   // stalls on the full pipe. Needs ConsoleMode::kCaptured or
   // kNonBlockingPipe.
   std::optional<std::size_t> interrupt_after_console_bytes;
+  // For kSharedStalledPipe: the SIGINTs sent while the pipe is full.
+  int breaks_while_stalled = 0;
   int time_limit_seconds = 60;
 };
 

@@ -340,22 +340,22 @@ TEST(PosixHostBufferedFile, EveryReadSeesTheBytesWrittenBeforeIt) {
 int breaks_seen = 0;
 
 void on_break() {
-  // A second break while the handler runs is not held back: it runs the
-  // handler again at once, and that invocation ends the process.
+  // A second break while the handler runs waits: the handler is not run
+  // again, and this invocation ends the process.
   if (++breaks_seen == 1) ::raise(SIGINT);
   posix().write(host::kStandardError, breaks_seen == 1 ? "first" : "second", breaks_seen == 1 ? 5 : 6);
   posix().terminate(50 + breaks_seen);
 }
 
-TEST(PosixHostProcess, ASecondBreakEndsTheRunWhileTheFirstIsHandled) {
+TEST(PosixHostProcess, ASecondBreakWaitsWhileTheFirstIsHandled) {
   const TempDir dir;
   const InProcessResult run = run_in_process(dir.path(), host::native_os(), [] {
     if (!posix().install_break_handler(on_break)) ::_exit(1);
     ::raise(SIGINT);
     ::_exit(2);
   });
-  EXPECT_EQ(run.exit_status, 52);
-  EXPECT_EQ(run.error_output, "second");
+  EXPECT_EQ(run.exit_status, 51);
+  EXPECT_EQ(run.error_output, "first");
 }
 
 TEST(PosixHostProcess, ABreakIgnoredAtTheStartStaysIgnored) {

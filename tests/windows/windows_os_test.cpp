@@ -124,9 +124,16 @@ TEST_F(WindowsOsTest, PositionMovesWithReadsAndWritesOnly) {
   EXPECT_EQ(os_.read_at(file, buffer, 16, 99), 0);
   EXPECT_EQ(os_.seek(file, 0, SeekFrom::kCurrent), 4);
 
-  // So does cutting the file back.
+  // So does cutting the file back; its length is then the new one (which
+  // a break learns before it cuts a record in flight back).
+  FileStatus before_cut;
+  ASSERT_TRUE(os_.descriptor_status(file, before_cut));
+  EXPECT_EQ(before_cut.size, 10);
   EXPECT_TRUE(os_.truncate(file, 6));
   EXPECT_EQ(os_.seek(file, 0, SeekFrom::kCurrent), 4);
+  FileStatus after_cut;
+  ASSERT_TRUE(os_.descriptor_status(file, after_cut));
+  EXPECT_EQ(after_cut.size, 6);
   EXPECT_EQ(read_all(file), "45");
   EXPECT_EQ(os_.seek(file, -3, SeekFrom::kCurrent), 3);
   EXPECT_EQ(write(file, "ab"), 2);
