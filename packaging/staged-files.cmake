@@ -10,10 +10,3 @@ foreach(path IN LISTS brisol_staged)
       OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
   endif()
 endforeach()
-
-# The stripped Linux program still holds the compilers' .comment section,
-# which nothing at run time reads; it is taken out.
-if(CPACK_BRISOL_STRIP AND EXISTS "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/usr/bin/brisol")
-  execute_process(COMMAND "${CPACK_BRISOL_STRIP}" --remove-section=.comment
-    "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/usr/bin/brisol" COMMAND_ERROR_IS_FATAL ANY)
-endif()

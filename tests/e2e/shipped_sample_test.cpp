@@ -35,5 +35,16 @@ TEST_F(ShippedSampleTest, RunWritesTheWholeTableAndEnds) {
   EXPECT_EQ(dir_.read_file(kResultPath).size(), 1465u * 60u);
 }
 
+// The installed package's test compares a run on the installed examples
+// with the result file kept beside it: it must be the whole table.
+TEST_F(ShippedSampleTest, PackageTestExpectsTheWholeTable) {
+  ExpectedRun expected;
+  for (int year = 1900; year < 2022; ++year) {
+    for (int month = 1; month <= 12; ++month) expected.pass(month, year);
+  }
+  expected.pass(1, 2022);
+  EXPECT_TRUE(same_bytes(source_file("debian/tests/CALOUT.PRN"), expected.normal_end().result_file));
+}
+
 }  // namespace
 }  // namespace brisol::testing
