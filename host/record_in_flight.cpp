@@ -16,7 +16,7 @@ void cut_back_record_in_flight() {
   if (entry == nullptr) return;
   const Descriptor descriptor = entry->file->descriptor();
   const std::int64_t before = note.length_before;
-  const std::int64_t after = note.length_after;
+  const std::int64_t after = before + note.count;
   FileStatus status;
   if (os().descriptor_status(descriptor, status) && (status.size == before || status.size == after)) {
     return;

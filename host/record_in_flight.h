@@ -32,13 +32,16 @@ namespace detail {
 // (POSIX) or on a thread of its own once the writing thread has stopped
 // (Windows, host/windows/windows_os.cpp): either way the writer is not
 // running meanwhile. Volatile, so each store is made where it stands and in
-// this order: the lengths first, the handle, which says there is a note,
-// last; a break that sees the handle sees both lengths whole. (Atomics
+// this order: the length and the count first, the handle, which says there
+// is a note, last; a break that sees the handle sees both whole. (Atomics
 // would say the same, but their stores cost the record's write path more.)
+// The note keeps the record's count, a constant of its write statement,
+// and the break adds it to the length before: the sum is then worked out
+// only when a break needs it, not for every record.
 struct RecordInFlight {
   volatile Handle handle = kNoHandle;
   volatile std::int64_t length_before = 0;
-  volatile std::int64_t length_after = 0;
+  volatile std::int64_t count = 0;
 };
 static_assert(sizeof(Handle) == sizeof(std::sig_atomic_t));
 
@@ -52,7 +55,7 @@ BRISOL_USUAL_PATH void note_record_in_flight(Handle handle, std::int64_t length_
                                              std::int64_t count) {
   detail::RecordInFlight& note = detail::record_in_flight;
   note.length_before = length_before;
-  note.length_after = length_before + count;
+  note.count = count;
   note.handle = handle;
 }
 

@@ -109,22 +109,45 @@ class BuiltRecord {
     } else {
       fields_ = std::max(fields_, kCount);
     }
+    // A compiled layout's fields and the skips before them follow one
+    // another from column 1, so blanking the record up to the last field's
+    // end and then putting each field's text on its blanks leaves the same
+    // columns as blanking skip by skip and editing field by field.
+    static_assert(fields_follow_one_another(kLayout, kCount),
+                  "every column up to the last field is a skip's or a field's");
+    constexpr CompiledField kLast = kLayout.field(kCount - 1);
+    detail::fill(record, kLast.field.first_column - 1 + kLast.field.width, ' ');
     (edit_field<kLayout, kIndex>(record, values), ...);
   }
 
-  // The skips before field kIndex of kLayout, then `value` in its columns,
+  // Whether the first `count` fields of `layout` and the skips before them
+  // cover the columns from 1 one after another, with no gap and no overlap.
+  static constexpr bool fields_follow_one_another(const CompiledLayout& layout, int count) {
+    std::int32_t next = 1;
+    for (int index = 0; index < count; ++index) {
+      const CompiledField& f = layout.field(index);
+      if (f.blanks_before.count > 0) {
+        if (f.blanks_before.first_column != next) return false;
+        next += f.blanks_before.count;
+      }
+      if (f.field.first_column != next || f.field.width < 0) return false;
+      next += f.field.width;
+    }
+    return true;
+  }
+
+  // `value` in the columns of field kIndex of kLayout, which hold blanks,
   // with the field's columns, width and decimals as constants.
   template <const CompiledLayout& kLayout, std::size_t kIndex, typename Value>
   BRISOL_USUAL_PATH static void edit_field(char* record, Value value) {
     static_assert(std::is_same_v<Value, std::int32_t> || std::is_same_v<Value, float>,
                   "an item is a 32-bit integer or a real");
     constexpr CompiledField kField = kLayout.field(static_cast<int>(kIndex));
-    detail::fill(record + (kField.blanks_before.first_column - 1), kField.blanks_before.count, ' ');
     char* const columns = record + (kField.field.first_column - 1);
     if constexpr (std::is_same_v<Value, float>) {
-      write_real_field(columns, kField.field.width, kField.field.decimals, value);
+      write_real_field<true>(columns, kField.field.width, kField.field.decimals, value);
     } else {
-      write_integer_field(columns, kField.field.width, value);
+      write_integer_field<true>(columns, kField.field.width, value);
     }
   }
 

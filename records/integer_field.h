@@ -25,6 +25,9 @@ BRISOL_USUAL_PATH runtime::error::Number read_integer_field(const char* field, s
 // "-" before a negative value and never a "+"; a value that does not fit
 // fills the field with asterisks.
 // Defined here, inline, for the same reason as write_real_field.
+// kOnBlanks: the caller has blanked the field's columns, as the usual way
+// would; the field's text is the same either way.
+template <bool kOnBlanks = false>
 BRISOL_USUAL_PATH void write_integer_field(char* field, std::int32_t width, std::int32_t value);
 
 namespace detail {
@@ -55,10 +58,11 @@ BRISOL_USUAL_PATH void write_any_integer_field(char* field, std::int32_t width,
 // the digits go in by pairs, "-" just before the first. -2451559 in I9 is
 // " 2" "45" "15" "59" in the last 8 columns and "-" over the blank before
 // the 2: " -2451559".
+template <bool kOnBlanks>
 BRISOL_USUAL_PATH void write_integer_field(char* field, std::int32_t width, std::int32_t value) {
   const std::uint32_t magnitude = magnitude_of(value);
   if (width >= 9 && magnitude < 100'000'000) {
-    detail::fill(field, width, ' ');
+    if constexpr (!kOnBlanks) detail::fill(field, width, ' ');
     detail::put_blank_led_digits(magnitude, field + width, value < 0);
     return;
   }

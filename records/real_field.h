@@ -25,7 +25,10 @@ inline constexpr std::int32_t kMaxRealDecimals = 9;
 //
 // Defined here, inline: where a caller gives the width and the decimals as
 // constants, as the write statement does for the program's fields, the
-// compiler fits the editor to them.
+// compiler fits the editor to them. kOnBlanks: the caller has blanked the
+// field's columns, as the usual way would; the field's text is the same
+// either way.
+template <bool kOnBlanks = false>
 BRISOL_USUAL_PATH void write_real_field(char* field, std::int32_t width, std::int32_t decimals,
                                         float value);
 
@@ -80,6 +83,7 @@ void write_any_real_field(char* field, std::int32_t width, std::int32_t decimals
 // point, " 0" for none (a blank over a blank column): 100.04166412353516 is
 // m = 13112661, k = 17, 10004166.41... units rounding to 10004166, so 100
 // and 04166: "    100.04166".
+template <bool kOnBlanks>
 BRISOL_USUAL_PATH void write_real_field(char* field, std::int32_t width, std::int32_t decimals,
                                         float value) {
   const auto bits = std::bit_cast<std::uint32_t>(value);
@@ -94,7 +98,7 @@ BRISOL_USUAL_PATH void write_real_field(char* field, std::int32_t width, std::in
         fraction_bits | 0x00800000u, 150 - static_cast<int>(biased_exponent), scale));
     const std::uint32_t integer_part = units / static_cast<std::uint32_t>(scale);
     const std::uint32_t fraction = units - integer_part * static_cast<std::uint32_t>(scale);
-    detail::fill(field, width, ' ');
+    if constexpr (!kOnBlanks) detail::fill(field, width, ' ');
     char* const point = detail::put_fraction_digits(fraction, decimals, field + width) - 1;
     *point = '.';
     detail::put_blank_led_digits(integer_part, point, sign_bit);

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "records/read_statement.h"
@@ -77,6 +78,39 @@ TEST(WriteStatements, EachRecordHoldsItsOwnItemsWhateverTheRecordBeforeLeft) {
   EXPECT_EQ(dir.read_file("out.prn"), text(a) + "\r\n" + text(b) + "\r\n" + text(c) + "\r\n" +
                                           c_short + "\r\n" + text(c) + "\r\n" + text(a) + "\r\n" +
                                           "  5  66\r\n" + text(a) + "\r\n");
+}
+
+// A layout that starts with a skip and puts fields side by side, written
+// after records whose digits fill every column it uses: each record holds
+// only its own skips and fields, whether a field fits, takes asterisks or
+// goes its long way (widths below 9, a not-a-number).
+constexpr records::CompiledLayout kPacked{"(2X,I3,F6.2,I2,1X)"};
+
+TEST(WriteStatements, BlankEveryColumnOfALayoutWithFieldsSideBySide) {
+  const Items wide{-12345678, -12345678, -12345678, -123456.7f, -123456.7f};
+  struct Case {
+    std::int32_t first;
+    float second;
+    std::int32_t third;
+  };
+  const Case cases[] = {{7, 3.14159f, 5}, {-45, -0.004f, 123}, {1000, 1e30f, -3},
+                        {0, std::numeric_limits<float>::quiet_NaN(), 0}};
+  TempDir dir;
+  const InProcessResult run = run_in_process(dir.path(), host::native_os(), [&] {
+    runtime::start_of_run();
+    records::connect_statement(19, 13, "out.prn", "NEW", "FORMATTED");
+    for (const Case& c : cases) {
+      write(37, 13, wide);
+      records::write_statement<kPacked>(37, 13, c.first, c.second, c.third);
+    }
+  });
+  ASSERT_EQ(run.exit_status, 0) << run.error_output;
+  std::string expected;
+  for (const Case& c : cases) {
+    expected += text(wide) + "\r\n" + "  " + integer_field_text(c.first, 3) +
+                real_field_text(c.second, 6, 2) + integer_field_text(c.third, 2) + " \r\n";
+  }
+  EXPECT_EQ(dir.read_file("out.prn"), expected);
 }
 
 // A record read into the record buffer (a short file is read there, not in

@@ -164,10 +164,17 @@ TEST(IntegerFieldOutput, AgreesWithTheOracleInEveryWidth) {
   int mismatches = 0;
   for (std::int32_t width = 1; width <= 12; ++width) {
     for (const std::int32_t value : values) {
+      const std::string expected = "#" + testing::integer_field_text(value, width) + "#";
       std::string field(static_cast<std::size_t>(width) + 2, '#');
       write_integer_field(field.data() + 1, width, value);
-      if (field != "#" + testing::integer_field_text(value, width) + "#" && ++mismatches <= 5) {
+      if (field != expected && ++mismatches <= 5) {
         ADD_FAILURE() << "I" << width << " of " << value << ": \"" << field << "\"";
+      }
+      // On columns the caller has blanked, the same text.
+      std::string on_blanks = "#" + std::string(static_cast<std::size_t>(width), ' ') + "#";
+      write_integer_field<true>(on_blanks.data() + 1, width, value);
+      if (on_blanks != expected && ++mismatches <= 5) {
+        ADD_FAILURE() << "I" << width << " of " << value << " on blanks: \"" << on_blanks << "\"";
       }
     }
   }

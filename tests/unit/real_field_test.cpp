@@ -144,6 +144,13 @@ TEST(RealField, AgreesWithTheOracleForRandomValuesWidthsAndDecimalsAndStaysInIts
       ADD_FAILURE() << "F" << width << "." << decimals << " of bits 0x" << std::hex << bits
                     << ": \"" << buffer << "\", oracle \"" << expected << "\"";
     }
+    // On columns the caller has blanked, the same text.
+    std::string on_blanks = "####" + std::string(static_cast<std::size_t>(width), ' ') + "####";
+    records::write_real_field<true>(on_blanks.data() + 4, width, decimals, value);
+    if (on_blanks != expected && ++mismatches <= 5) {
+      ADD_FAILURE() << "F" << width << "." << decimals << " of bits 0x" << std::hex << bits
+                    << " on blanks: \"" << on_blanks << "\", oracle \"" << expected << "\"";
+    }
   }
   EXPECT_EQ(mismatches, 0);
 }
