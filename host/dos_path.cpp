@@ -12,14 +12,6 @@ namespace {
 
 bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (ascii_upper(a[i]) != ascii_upper(b[i])) return false;
-  }
-  return true;
-}
-
 // Whether the system has drives of its own (Windows): there, a DOS path on
 // a drive that no BRISOL_DRIVE_<letter> maps goes to the system as it is,
 // so "c:\VELM\CALTEST.PRN" is that file on drive C. Elsewhere drive C is

@@ -1,9 +1,9 @@
-# Read by cpack before it makes a package (CPACK_PROJECT_CONFIG_FILE).
+# Read by cpack before it makes the Windows zip (CPACK_PROJECT_CONFIG_FILE).
 #
-# Every time stamp in a package is SOURCE_DATE_EPOCH when it is set: the
-# files' times in the Debian package's archives and in the zip. Unless the
-# caller set it, it is the time of the commit the package is made from, so
-# that two packages of the same commit are the same bytes.
+# Every time stamp in the zip is SOURCE_DATE_EPOCH when it is set: the
+# times of its members. Unless the caller set it, it is the time of the
+# commit the zip is made from, so that two zips of the same commit are the
+# same bytes.
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH} AND CPACK_BRISOL_GIT)
   execute_process(COMMAND "${CPACK_BRISOL_GIT}" -C "${CPACK_BRISOL_SOURCE_DIR}" log -1 --format=%ct
     OUTPUT_VARIABLE brisol_commit_time RESULT_VARIABLE brisol_git_status

@@ -1,5 +1,6 @@
 #include "host/windows/system_path.h"
 
+#include "common/ascii.h"
 #include "common/bounded_text.h"
 #include "host/path_components.h"
 
@@ -7,10 +8,6 @@ namespace brisol::host::windows {
 namespace {
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-
-wchar_t ascii_upper(wchar_t c) {
-  return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - L'a' + L'A') : c;
-}
 
 bool has_drive(std::wstring_view path) {
   return path.size() >= 2 && ascii_upper(path[0]) >= L'A' && ascii_upper(path[0]) <= L'Z' &&
@@ -121,14 +118,6 @@ void append_components(std::wstring_view components, std::size_t root_length, Na
     text.append(L"\\");
     text.append(component);
   }
-}
-
-bool equal_ignoring_ascii_case(std::wstring_view a, std::wstring_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (ascii_upper(a[i]) != ascii_upper(b[i])) return false;
-  }
-  return true;
 }
 
 // A device path, normalized into the verbatim form of the same object:
